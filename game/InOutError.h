@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// A failure to open, read or close the word list, with its code and message.
+class EInOutError : public std::runtime_error {
+  public:
+    EInOutError(int errorCode, const std::string& message)
+        : std::runtime_error(message), ErrorCode(errorCode) {}
+
+    int ErrorCode;
+};
+
+// The error for an operating system errno value, mapped by meaning.
+EInOutError InOutErrorFromErrno(int osError);
+
+// The text of the error box: one "." appended when the message is not empty
+// and its last byte comes after "." in byte order.
+std::string ErrorBoxText(const std::string& message);

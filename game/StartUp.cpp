@@ -1,0 +1,18 @@
+#include "StartUp.h"
+
+#include "WordChoice.h"
+#include "WordListFile.h"
+
+void StartGame(TGameState& state, GameView& view,
+               const std::array<TButton*, LetterCount>& letterButtons) {
+    ReadWordList(state.WordList);
+    state.TargetWord = PickWord(state.WordList);
+    ShowMask(state, view);
+    state.Score = 0;
+    state.FaultCount = 0;
+    state.LetterButtons = letterButtons;
+}
+
+bool GameStarted(const TGameState& state) {
+    return state.LetterButtons.front() != nullptr;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "GameView.h"
+
+// The game's start-up, run once by the window before it is first shown: reads
+// the word list, shows the first word's mask, zeroes the counters and fills
+// LetterButtons. When the word list cannot be read it throws EInOutError and
+// nothing after the read runs.
+void StartGame(TGameState& state, GameView& view,
+               const std::array<TButton*, LetterCount>& letterButtons);
+
+// True once a start-up has completed; guesses do nothing before that.
+bool GameStarted(const TGameState& state);

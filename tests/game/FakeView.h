@@ -1,0 +1,57 @@
+#pragma once
+
+#include "GameView.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+// Records every call as a line of text and keeps the boxes as plain strings.
+class FakeView : public GameView {
+  public:
+    FakeView() {
+        for (int i = 0; i < LetterCount; ++i)
+            buttons[i] = reinterpret_cast<TButton*>(&buttonStorage[i]);
+    }
+
+    Text GetWordBoxText() override {
+        calls.push_back("get word");
+        return wordBox;
+    }
+    void SetWordBoxText(const Text& text) override {
+        calls.push_back("set word " + text);
+        wordBox = text;
+    }
+    void SetScoreBoxText(const Text& text) override {
+        calls.push_back("set score " + text);
+        scoreBox = text;
+    }
+    void SetFaultBoxText(const Text& text) override {
+        calls.push_back("set faults " + text);
+        faultBox = text;
+    }
+    void ShowInformation(const Text& text, TMessageButton button) override {
+        calls.push_back(std::string(button == OkButton ? "info ok " : "info yes ") + text);
+    }
+    void SetButtonFontStyle(TButton* button, TFontStyle style) override {
+        calls.push_back(std::string("style ") + LetterOf(button) +
+                        (style == fsBold ? " bold" : " underline"));
+        styles[button] = style;
+    }
+
+    char LetterOf(TButton* button) const {
+        for (int i = 0; i < LetterCount; ++i)
+            if (buttons[i] == button)
+                return static_cast<char>('A' + i);
+        return '?';
+    }
+
+    Text wordBox, scoreBox, faultBox;
+    std::vector<std::string> calls;
+    std::map<TButton*, TFontStyle> styles;
+    std::array<TButton*, LetterCount> buttons{};
+
+  private:
+    std::array<char, LetterCount> buttonStorage{};
+};

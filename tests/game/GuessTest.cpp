@@ -1,0 +1,205 @@
+#include "Guess.h"
+
+#include "FakeView.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+// A started game on target, with every later word drawn as nextWord.
+struct Game {
+    Game(const Text& target, const Text& box, const Text& nextWord = "vis") {
+        state.WordList.fill(nextWord);
+        state.TargetWord = target;
+        state.LetterButtons = view.buttons;
+        view.wordBox = box;
+    }
+    TGameState state;
+    FakeView view;
+};
+
+std::vector<std::string> ResetCalls(const Text& nextWord) {
+    std::vector<std::string> calls = {"set word ", "set faults "};
+    Text dots;
+    for (std::size_t i = 0; i < nextWord.size(); ++i) {
+        calls.push_back("get word");
+        dots += '.';
+        calls.push_back("set word " + dots);
+    }
+    for (char c = 'A'; c <= 'Z'; ++c)
+        calls.push_back(std::string("style ") + c + " bold");
+    return calls;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct GuessCase {
+    const char* name;
+    Text target;
+    Text box;
+    char letter;
+    Text boxAfter;
+    int points;
+    int faults;
+};
+
+void PrintTo(const GuessCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GuessWithoutOutcome : public testing::TestWithParam<GuessCase> {};
+
+TEST_P(GuessWithoutOutcome, writesMaskScoreAndFaults) {
+    const GuessCase& c = GetParam();
+    Game game(c.target, c.box);
+    game.state.Score = 100;
+    GuessLetter(game.state, game.view, c.letter);
+
+    const std::vector<std::string> expected = {
+        "get word",
+        "set word ",
+        "set word " + c.boxAfter,
+        "set score " + std::to_string(100 + c.points),
+        "set faults " + std::to_string(c.faults),
+        "get word",
+    };
+    EXPECT_EQ(game.view.calls, expected);
+    EXPECT_EQ(game.state.Score, 100 + c.points);
+    EXPECT_EQ(game.state.FaultCount, c.faults);
+    EXPECT_EQ(game.state.TargetWord, c.target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuessWithoutOutcome,
+    testing::Values(
+        GuessCase{"revealsEveryPositionOfTheGuessedLetter", "banaan", "......", 'a', ".a.aa.", 30,
+                  0},
+        GuessCase{"revealedLetterMatchesAndScoresAgain", "banaan", ".a.aa.", 'a', ".a.aa.", 30, 0},
+        GuessCase{"absentLetterCountsOneFault", "kaas", "....", 'z', "....", 0, 1},
+        GuessCase{"capitalIsNeverRevealedByALowerCaseLetter", "Kaas", "....", 'k', "....", 0, 1},
+        GuessCase{"typedCharactersStayWhereNothingMatches", "kaas", "x...", 'a', "xaa.", 20, 0},
+        GuessCase{"longerBoxKeepsItsExtraCharacters", "kaas", "......", 'k', "k.....", 10, 0},
+        GuessCase{"matchBeyondAShorterBoxScoresButWritesNothing", "kaas", "..", 's', "..", 10, 0},
+        GuessCase{"emptyBoxStaysEmptyOnAMatch", "kaas", "", 'a', "", 20, 0},
+        GuessCase{"dotInTheWordCountsAsRevealed", "a.b", "...", 'a', "a..", 10, 0}),
+    [](const testing::TestParamInfo<GuessCase>& info) { return info.param.name; });
+
+TEST(GuessLetter, completingTheWordShowsOkThenStartsTheNextWord) {
+    Game game("kaas", "kaa.", "vis");
+    game.state.Score = 30;
+    game.state.FaultCount = 2;
+    GuessLetter(game.state, game.view, 's');
+
+    const auto expected =
+        Concat({"get word", "set word ", "set word kaas", "set score 40", "set faults 2",
+                "get word", "info ok Goed geraden! Nu het volgende woord..."},
+               ResetCalls("vis"));
+    EXPECT_EQ(game.view.calls, expected);
+    EXPECT_EQ(game.state.TargetWord, "vis");
+    EXPECT_EQ(game.state.FaultCount, 0);
+    EXPECT_EQ(game.state.Score, 40);
+    EXPECT_EQ(game.view.scoreBox, "40") << "the score box keeps the last score";
+    EXPECT_EQ(game.view.faultBox, "");
+    EXPECT_EQ(game.view.wordBox, "...");
+}
+
+TEST(GuessLetter, sixthFaultShowsYesWithTheWordHiddenThenResets) {
+    Game game("kaas", "k...", "ui");
+    game.state.FaultCount = 5;
+    GuessLetter(game.state, game.view, 'z');
+
+    const auto expected =
+        Concat({"get word", "set word ", "set word k...", "set score 0", "set faults 6", "get word",
+                "info yes Jammer! Je hebt 6 fouten! Ga door met het volgende woord..."},
+               ResetCalls("ui"));
+    EXPECT_EQ(game.view.calls, expected);
+    EXPECT_EQ(game.state.FaultCount, 0);
+    EXPECT_EQ(game.state.TargetWord, "ui");
+}
+
+TEST(GuessLetter, sixClicksOfAnAbsentLetterEndTheWord) {
+    Game game("kaas", "....");
+    for (int click = 1; click <= 5; ++click) {
+        GuessLetter(game.state, game.view, 'q');
+        EXPECT_EQ(game.view.faultBox, std::to_string(click));
+    }
+    game.view.calls.clear();
+    GuessLetter(game.state, game.view, 'q');
+    EXPECT_EQ(std::count(game.view.calls.begin(), game.view.calls.end(),
+                         "info yes Jammer! Je hebt 6 fouten! Ga door met het volgende woord..."),
+              1);
+    EXPECT_EQ(game.state.FaultCount, 0);
+}
+
+TEST(GuessLetter, completedWordTakesPrecedenceOverTheSixthFault) {
+    Game game("kaas", "kaas");
+    game.state.FaultCount = 5;
+    GuessLetter(game.state, game.view, 'z');
+
+    int messages = 0;
+    for (const std::string& call : game.view.calls)
+        messages += call.rfind("info ", 0) == 0;
+    EXPECT_EQ(messages, 1);
+    EXPECT_NE(std::find(game.view.calls.begin(), game.view.calls.end(),
+                        "info ok Goed geraden! Nu het volgende woord..."),
+              game.view.calls.end());
+    EXPECT_EQ(game.state.FaultCount, 0);
+}
+
+TEST(GuessLetter, emptyWordCountsAFaultThenIsCompleted) {
+    struct Row {
+        const char* name;
+        Text target;
+    };
+    for (const Row& row : {Row{"empty word", ""}, Row{"word of dots only", ".."}}) {
+        SCOPED_TRACE(row.name);
+        Game game(row.target, Text(row.target.size(), '.'), "vis");
+        game.state.Score = 70;
+        GuessLetter(game.state, game.view, 'e');
+        ASSERT_GE(game.view.calls.size(), 7u);
+        EXPECT_EQ(game.view.calls[4], "set faults 1");
+        EXPECT_EQ(game.view.calls[6], "info ok Goed geraden! Nu het volgende woord...");
+        EXPECT_EQ(game.state.Score, 70);
+        EXPECT_EQ(game.state.TargetWord, "vis");
+    }
+}
+
+TEST(GuessLetter, typedWordCompletesAfterTheClickHasScored) {
+    Game game("kaas", "kaas");
+    GuessLetter(game.state, game.view, 'k');
+    EXPECT_EQ(game.view.calls[3], "set score 10");
+    EXPECT_EQ(game.view.calls[6], "info ok Goed geraden! Nu het volgende woord...");
+}
+
+TEST(GuessLetter, scoreSaturatesInsteadOfWrapping) {
+    constexpr std::int32_t Top = std::numeric_limits<std::int32_t>::max();
+    Game game("aab", "...");
+    game.state.Score = Top - 15;
+    GuessLetter(game.state, game.view, 'a');
+    EXPECT_EQ(game.state.Score, Top);
+    EXPECT_EQ(game.view.scoreBox, "2147483647");
+}
+
+TEST(GuessLetter, doesNothingBeforeASuccessfulStartUp) {
+    TGameState state;
+    FakeView view;
+    GuessLetter(state, view, 'a');
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(state.FaultCount, 0);
+    EXPECT_EQ(state.Score, 0);
+}
+
+TEST(GuessLetter, leavesTheWordListAlone) {
+    Game game("kaas", "....", "vis");
+    const TWordList before = game.state.WordList;
+    for (char letter : std::string("kaszqwertyuiop"))
+        GuessLetter(game.state, game.view, letter);
+    EXPECT_EQ(game.state.WordList, before);
+}
+
+} // namespace
