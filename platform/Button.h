@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPushButton>
+#include <functional>
+
+// A push button: a click, Enter or Space presses it; the arrow keys move the
+// focus along the tab order.
+class TButton : public QPushButton {
+  public:
+    explicit TButton(QWidget* parent);
+
+    std::function<void()> OnClick;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

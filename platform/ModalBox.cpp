@@ -1,0 +1,13 @@
+#include "ModalBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+void RunModal(QMessageBox& box) {
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    box.exec();
+    // Without a window manager (or with a strict one) nothing else reactivates it.
+    if (previous && previous->isVisible())
+        previous->activateWindow();
+}

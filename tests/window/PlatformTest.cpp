@@ -1,0 +1,147 @@
+#include "AnsiText.h"
+#include "Application.h"
+#include "ApplicationTitle.h"
+#include "Button.h"
+#include "Edit.h"
+#include "ErrorBox.h"
+#include "InformationBox.h"
+#include "JpegDecoder.h"
+#include "MessageBoxes.h"
+
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+TEST(ApplicationTitle, isTheFileNameBeforeItsFirstDotWithTheRestInLowerCase) {
+    struct Row {
+        const char* path;
+        const char* title;
+    };
+    const Row rows[] = {
+        {"C:/Spellen/MyGame.Old.EXE", "Mygame"},
+        {"/usr/games/raadhetwoord", "raadhetwoord"},
+        {"/opt/RAAD/RAADHETWOORD.exe", "Raadhetwoord"},
+        {"./my.dir/Spel", "Spel"},
+        {"/tmp/.verborgen", ""},
+        {"/tmp/ÉLAN.bin", "Élan"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(ApplicationTitleFromPath(QString::fromUtf8(row.path)).toStdString(), row.title);
+    }
+}
+
+TEST(EditBoxText, everyByteReadsBackUnchanged) {
+    TEdit edit(nullptr);
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    edit.SetTextBytes(all);
+    EXPECT_EQ(edit.TextBytes(), all);
+    EXPECT_EQ(edit.cursorPosition(), 0) << "a written text shows from its first character";
+}
+
+TEST(EditBoxText, charactersOutsideTheCodePageBecomeQuestionMarks) {
+    struct Row {
+        const char* name;
+        QString typed;
+        std::string bytes;
+    };
+    const Row rows[] = {
+        {"euro sign is in the code page", QString::fromUtf8("€ é"), "\x80 \xe9"},
+        {"greek letter is not", QString::fromUtf8("aΩb"), "a?b"},
+        {"emoji is not, as one character", QString::fromUtf8("x😀y"), "x?y"},
+        {"control 0x1A is a real character", QString(QChar(0x1a)) + QString::fromUtf8("Ω"),
+         "\x1a?"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(TextToAnsi(row.typed), row.bytes);
+    }
+}
+
+TEST(EditBoxText, hasNoLengthLimit) {
+    TEdit edit(nullptr);
+    const QString pasted(1 << 20, u'x');
+    edit.insert(pasted);
+    EXPECT_EQ(edit.TextBytes().size(), std::size_t{1} << 20);
+}
+
+struct Dismissal {
+    const char* name;
+    InformationButton button;
+    Answer answer;
+};
+
+TEST(InformationBox, isDismissedTheWaysAPlayerExpects) {
+    const Dismissal rows[] = {
+        {"ok by Enter", InformationButton::Ok, PressKey(Qt::Key_Return)},
+        {"ok by Escape", InformationButton::Ok, PressKey(Qt::Key_Escape)},
+        {"ok by a click", InformationButton::Ok, ClickTheButton()},
+        {"ok by the close box", InformationButton::Ok, UseTheCloseBox()},
+        {"yes by Enter", InformationButton::Yes, PressKey(Qt::Key_Return)},
+        {"yes by Y", InformationButton::Yes, PressKey(Qt::Key_Y)},
+        {"yes by Alt+Y", InformationButton::Yes, PressKey(Qt::Key_Y, Qt::AltModifier)},
+        {"yes by a click", InformationButton::Yes, ClickTheButton()},
+        {"yes by the close box", InformationButton::Yes, UseTheCloseBox()},
+    };
+    for (const Dismissal& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto seen = WithBoxes([&] { ShowInformationBox("Hallo", row.button); }, row.answer);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].title, "Information");
+        EXPECT_EQ(seen[0].text, "Hallo");
+        EXPECT_EQ(seen[0].icon, QMessageBox::Information);
+        EXPECT_EQ(seen[0].buttons,
+                  QStringList{row.button == InformationButton::Ok ? "OK" : "&Yes"});
+    }
+}
+
+TEST(InformationBox, yesBoxIgnoresEscape) {
+    bool openAfterEscape = false;
+    WithBoxes([] { ShowInformationBox("Jammer", InformationButton::Yes); },
+              [&](QMessageBox& box) {
+                  QTest::keyClick(box.windowHandle(), Qt::Key_Escape);
+                  QCoreApplication::processEvents();
+                  openAfterEscape = box.isVisible();
+                  QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+              });
+    EXPECT_TRUE(openAfterEscape);
+}
+
+TEST(ErrorBox, hasTheTitleTheCriticalIconAndOneOkButton) {
+    const auto seen = WithBoxes([] { ShowErrorBox("Spel", "Kapot."); }, PressKey(Qt::Key_Return));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Spel");
+    EXPECT_EQ(seen[0].text, "Kapot.");
+    EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(seen[0].buttons, QStringList{"OK"});
+}
+
+TEST(Application, errorEscapingAHandlerIsShownAndTheLoopGoesOn) {
+    TButton button(nullptr);
+    int clicks = 0;
+    button.OnClick = [&] {
+        ++clicks;
+        throw std::runtime_error("Mis");
+    };
+    button.show();
+    for (int round = 0; round < 2; ++round) {
+        const auto seen = WithBoxes([&] { QTest::mouseClick(&button, Qt::LeftButton); },
+                                    PressKey(Qt::Key_Return));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].title, Application->Title);
+        EXPECT_EQ(seen[0].text, "Mis.");
+    }
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(JpegDecoder, reportsGarbageAsAnError) {
+    const unsigned char garbage[] = {'n', 'o', 'p', 'e', 0, 1, 2, 3};
+    EXPECT_THROW(DecodeJpeg(garbage, sizeof garbage), std::runtime_error);
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+#include "Application.h"
+#include "Guess.h"
+#include "MessageBoxes.h"
+#include "TForm1.h"
+
+#include "../support/TempFolder.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string ListOf(const std::string& word) {
+    std::string file;
+    for (int i = 0; i < 25; ++i)
+        file += word + "\n";
+    return file;
+}
+
+// A real window started from a folder holding a word list of one repeated word.
+class WindowTest : public testing::Test {
+  protected:
+    void Start(const std::string* wordList) {
+        if (wordList)
+            folder_.Write("Lexiwoord.txt", *wordList);
+        GameState = {};
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        form_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    }
+    void StartWith(const std::string& word) {
+        const std::string list = ListOf(word);
+        Start(&list);
+    }
+
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(form_->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    }
+    void Type(const QString& text) {
+        for (QChar c : text)
+            QTest::keyClick(form_->windowHandle(), c.toLatin1());
+    }
+    static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+
+    std::string Word() const { return form_->TeRadenWoord->TextBytes(); }
+    std::string Score() const { return form_->Scorebox->TextBytes(); }
+    std::string Faults() const { return form_->AantalFouten->TextBytes(); }
+    // The window regains activation after a box, a moment after the box has gone.
+    QString FocusAfterBox() const {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        return FocusName();
+    }
+    QString FocusName() const {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
+    }
+    std::string Underlined() const {
+        std::string letters;
+        for (TButton* button : form_->LetterButtonsInOrder()) {
+            EXPECT_NE(button->font().bold(), button->font().underline()) << "exactly one style";
+            if (button->font().underline())
+                letters += button->text().toStdString();
+        }
+        return letters;
+    }
+
+    TempFolder folder_;
+    std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(WindowTest, opensWithDotsEmptyCountersBoldButtonsAndFocusOnButtonA) {
+    StartWith("kaas");
+    EXPECT_EQ(form_->windowTitle(), "Raad het woord spel");
+    EXPECT_EQ(form_->windowHandle()->title(), "Raad het woord spel");
+    EXPECT_EQ(Word(), "....");
+    EXPECT_EQ(Score(), "");
+    EXPECT_EQ(Faults(), "");
+    EXPECT_EQ(Underlined(), "");
+    EXPECT_EQ(FocusName(), "ButtonA");
+    EXPECT_EQ(GameState.LetterButtons.front(), form_->ButtonA);
+    EXPECT_EQ(GameState.LetterButtons.back(), form_->ButtonZ);
+    EXPECT_EQ(form_->ButtonM->geometry(), QRect(424, 176, 25, 25));
+    EXPECT_EQ(form_->ButtonSpelregels->geometry(), QRect(312, 352, 105, 33));
+    EXPECT_EQ(form_->Achtergrond->geometry(), QRect(0, 0, 681, 473));
+}
+
+TEST_F(WindowTest, wordWonByClicksShowsOkAndStartsTheNextWord) {
+    StartWith("kaas");
+    Click(form_->ButtonK);
+    Click(form_->ButtonA);
+    EXPECT_EQ(Word(), "kaa.");
+    EXPECT_EQ(Score(), "30");
+    EXPECT_EQ(Faults(), "0");
+    EXPECT_EQ(Underlined(), "AK");
+
+    std::string wordDuringMessage, underlinedDuringMessage;
+    const auto seen = WithBoxes([&] { Click(form_->ButtonS); },
+                                [&](QMessageBox& box) {
+                                    wordDuringMessage = Word();
+                                    underlinedDuringMessage = Underlined();
+                                    PressKey(Qt::Key_Escape)(box);
+                                });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Goed geraden! Nu het volgende woord...");
+    EXPECT_EQ(seen[0].buttons, QStringList{"OK"});
+    EXPECT_EQ(wordDuringMessage, "kaas");
+    EXPECT_EQ(underlinedDuringMessage, "AK") << "the clicked button is styled after the guess";
+    EXPECT_EQ(Word(), "....");
+    EXPECT_EQ(Score(), "40");
+    EXPECT_EQ(Faults(), "");
+    EXPECT_EQ(Underlined(), "S");
+    EXPECT_EQ(FocusAfterBox(), "ButtonS") << "focus comes back to the clicked button";
+}
+
+TEST_F(WindowTest, sixFaultsShowYesWhichEscapeCannotClose) {
+    StartWith("kaas");
+    for (TButton* button :
+         {form_->ButtonB, form_->ButtonC, form_->ButtonD, form_->ButtonE, form_->ButtonF})
+        Click(button);
+    EXPECT_EQ(Faults(), "5");
+
+    bool openAfterEscape = false;
+    std::string faultsDuringMessage;
+    const auto seen = WithBoxes([&] { Click(form_->ButtonG); },
+                                [&](QMessageBox& box) {
+                                    faultsDuringMessage = Faults();
+                                    Key(Qt::Key_Escape);
+                                    QTest::keyClick(box.windowHandle(), Qt::Key_Escape);
+                                    QCoreApplication::processEvents();
+                                    openAfterEscape = box.isVisible();
+                                    UseTheCloseBox()(box);
+                                });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Jammer! Je hebt 6 fouten! Ga door met het volgende woord...");
+    EXPECT_EQ(seen[0].buttons, QStringList{"&Yes"});
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_EQ(faultsDuringMessage, "6");
+    EXPECT_EQ(Word(), "....");
+    EXPECT_EQ(Faults(), "");
+    EXPECT_EQ(Score(), "0");
+    EXPECT_EQ(Underlined(), "G");
+    EXPECT_EQ(GameState.FaultCount, 0);
+}
+
+TEST_F(WindowTest, tabOrderRunsThroughTheLettersBoxesAndRulesAndRoundAgain) {
+    StartWith("kaas");
+    Click(form_->ButtonZ);
+    const char* expected[] = {"Scorebox",     "TeRadenWoord", "ButtonSpelregels",
+                              "AantalFouten", "ButtonA",      "ButtonB"};
+    for (const char* name : expected) {
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(FocusName(), name);
+    }
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusName(), "ButtonA");
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusName(), "AantalFouten");
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(FocusName(), "AantalFouten") << "Ctrl+Tab moves nothing";
+}
+
+TEST_F(WindowTest, arrowKeysOnAButtonMoveAlongTheTabOrder) {
+    StartWith("kaas");
+    struct Step {
+        int key;
+        const char* focus;
+    };
+    const Step steps[] = {{Qt::Key_Right, "ButtonB"},
+                          {Qt::Key_Down, "ButtonC"},
+                          {Qt::Key_Left, "ButtonB"},
+                          {Qt::Key_Up, "ButtonA"},
+                          {Qt::Key_Up, "AantalFouten"}};
+    for (const Step& step : steps) {
+        Key(step.key);
+        EXPECT_EQ(FocusName(), step.focus);
+    }
+}
+
+TEST_F(WindowTest, enterAndSpaceOnTheFocusedButtonGuessItsLetter) {
+    StartWith("kaas");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Word(), ".aa.");
+    EXPECT_EQ(Score(), "20");
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Score(), "40") << "a revealed letter scores again";
+    EXPECT_EQ(Underlined(), "A");
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Faults(), "1") << "the keypad's Enter presses ButtonB";
+    EXPECT_EQ(Underlined(), "AB");
+}
+
+TEST_F(WindowTest, typingIntoTheWordBoxBecomesPartOfTheMask) {
+    StartWith("kaas");
+    for (int i = 0; i < 27; ++i)
+        Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "TeRadenWoord");
+    EXPECT_EQ(form_->TeRadenWoord->selectedText(), "....") << "Tab selects the whole text";
+    Type("kaa");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Word(), "kaa");
+    const auto seen = WithBoxes([&] { Click(form_->ButtonS); }, PressKey(Qt::Key_Return));
+    EXPECT_TRUE(seen.empty()) << "a box shorter than the word never completes it";
+    EXPECT_EQ(Word(), "kaa");
+    EXPECT_EQ(Score(), "10");
+
+    Click(form_->TeRadenWoord);
+    EXPECT_EQ(form_->TeRadenWoord->selectedText(), "") << "a click selects nothing";
+    form_->TeRadenWoord->end(false);
+    Type("s");
+    const auto done = WithBoxes([&] { Click(form_->ButtonQ); }, PressKey(Qt::Key_Return));
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].text, "Goed geraden! Nu het volgende woord...");
+}
+
+TEST_F(WindowTest, rulesBoxChangesNothing) {
+    StartWith("kaas");
+    Click(form_->ButtonK);
+    const TGameState before = GameState;
+    const auto seen = WithBoxes([&] { Click(form_->ButtonSpelregels); }, PressKey(Qt::Key_Escape));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "Information");
+    EXPECT_EQ(seen[0].text.toStdString(), RulesText);
+    EXPECT_EQ(std::string(RulesText).size(), 176u);
+    EXPECT_EQ(seen[0].buttons, QStringList{"OK"});
+    EXPECT_EQ(GameState.Score, before.Score);
+    EXPECT_EQ(GameState.TargetWord, before.TargetWord);
+    EXPECT_EQ(Word(), "k...");
+    EXPECT_EQ(Underlined(), "K");
+    EXPECT_EQ(FocusAfterBox(), "ButtonSpelregels");
+}
+
+TEST_F(WindowTest, missingWordListShowsTheErrorBoxBeforeTheWindowAndPlayStaysSafe) {
+    std::vector<SeenBox> seen = WithBoxes([&] { Start(nullptr); }, PressKey(Qt::Key_Return));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, Application->Title);
+    EXPECT_EQ(seen[0].text, "File not found.");
+    EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(seen[0].mainWindowVisible);
+    EXPECT_EQ(Word(), "");
+    EXPECT_EQ(Score(), "");
+    EXPECT_EQ(Faults(), "");
+
+    seen = WithBoxes(
+        [&] {
+            Click(form_->ButtonE);
+            Key(Qt::Key_Space);
+        },
+        PressKey(Qt::Key_Return));
+    EXPECT_TRUE(seen.empty()) << "without a word list the letters guess nothing";
+    EXPECT_EQ(Word(), "");
+    EXPECT_EQ(GameState.Score, 0);
+}
+
+TEST_F(WindowTest, scrollBarsAppearWhenSmallAndPurpleShowsBeyondThePicture) {
+    StartWith("kaas");
+    auto* scroller = form_->findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    form_->resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+
+    form_->resize(800, 600);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    const QImage shot = form_->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(750, 550), QColor(128, 0, 128));
+    const QImage& picture = form_->Achtergrond->Picture();
+    EXPECT_EQ(picture.size(), QSize(960, 720));
+    EXPECT_EQ(shot.pixelColor(5, 460), picture.pixelColor(5, 460)) << "drawn at natural size";
+}
+
+TEST_F(WindowTest, everyControlHasAnAccessibleName) {
+    StartWith("kaas");
+    for (QWidget* control : form_->Client()->findChildren<QWidget*>()) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_FALSE(control->accessibleName().isEmpty());
+    }
+    EXPECT_EQ(form_->Scorebox->accessibleName(), "Score");
+    EXPECT_EQ(form_->ButtonQ->accessibleName(), "Q");
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "GameView.h"
+
+class TForm1;
+
+// The game's view served by the main window's controls.
+class FormView : public GameView {
+  public:
+    explicit FormView(TForm1& form) : form_(form) {}
+
+    Text GetWordBoxText() override;
+    void SetWordBoxText(const Text& text) override;
+    void SetScoreBoxText(const Text& text) override;
+    void SetFaultBoxText(const Text& text) override;
+    void ShowInformation(const Text& text, TMessageButton button) override;
+    void SetButtonFontStyle(TButton* button, TFontStyle style) override;
+
+  private:
+    TForm1& form_;
+};

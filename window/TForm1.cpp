@@ -1,0 +1,121 @@
+#include "TForm1.h"
+
+#include "FormLayout.h"
+#include "Guess.h"
+#include "StartUp.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1() : view_(*this) {
+    Form1 = this;
+    setWindowTitle(QStringLiteral("Raad het woord spel"));
+    BuildLayout(*this);
+    FitScrollRangeToControls();
+    // The client area that a 691 x 500 window with a Windows frame leaves.
+    resize(681, 473);
+    move(304, 170);
+    RunCreateHandler([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+std::array<TButton*, 26> TForm1::LetterButtonsInOrder() const {
+    return {ButtonA, ButtonB, ButtonC, ButtonD, ButtonE, ButtonF, ButtonG, ButtonH, ButtonI,
+            ButtonJ, ButtonK, ButtonL, ButtonM, ButtonN, ButtonO, ButtonP, ButtonQ, ButtonR,
+            ButtonS, ButtonT, ButtonU, ButtonV, ButtonW, ButtonX, ButtonY, ButtonZ};
+}
+
+void TForm1::FormCreate(TObject*) {
+    StartGame(GameState, view_, LetterButtonsInOrder());
+}
+
+void TForm1::LetterClick(char letter, TButton* own) {
+    GuessLetter(GameState, view_, letter);
+    view_.SetButtonFontStyle(own, fsUnderline);
+}
+
+void TForm1::ButtonSpelregelsClick(TObject*) {
+    view_.ShowInformation(RulesText, OkButton);
+}
+
+void TForm1::ButtonAClick(TObject*) {
+    LetterClick('a', ButtonA);
+}
+void TForm1::ButtonBClick(TObject*) {
+    LetterClick('b', ButtonB);
+}
+void TForm1::ButtonCClick(TObject*) {
+    LetterClick('c', ButtonC);
+}
+void TForm1::ButtonDClick(TObject*) {
+    LetterClick('d', ButtonD);
+}
+void TForm1::ButtonEClick(TObject*) {
+    LetterClick('e', ButtonE);
+}
+void TForm1::ButtonFClick(TObject*) {
+    LetterClick('f', ButtonF);
+}
+void TForm1::ButtonGClick(TObject*) {
+    LetterClick('g', ButtonG);
+}
+void TForm1::ButtonHClick(TObject*) {
+    LetterClick('h', ButtonH);
+}
+void TForm1::ButtonIClick(TObject*) {
+    LetterClick('i', ButtonI);
+}
+void TForm1::ButtonJClick(TObject*) {
+    LetterClick('j', ButtonJ);
+}
+void TForm1::ButtonKClick(TObject*) {
+    LetterClick('k', ButtonK);
+}
+void TForm1::ButtonLClick(TObject*) {
+    LetterClick('l', ButtonL);
+}
+void TForm1::ButtonMClick(TObject*) {
+    LetterClick('m', ButtonM);
+}
+void TForm1::ButtonNClick(TObject*) {
+    LetterClick('n', ButtonN);
+}
+void TForm1::ButtonOClick(TObject*) {
+    LetterClick('o', ButtonO);
+}
+void TForm1::ButtonPClick(TObject*) {
+    LetterClick('p', ButtonP);
+}
+void TForm1::ButtonQClick(TObject*) {
+    LetterClick('q', ButtonQ);
+}
+void TForm1::ButtonRClick(TObject*) {
+    LetterClick('r', ButtonR);
+}
+void TForm1::ButtonSClick(TObject*) {
+    LetterClick('s', ButtonS);
+}
+void TForm1::ButtonTClick(TObject*) {
+    LetterClick('t', ButtonT);
+}
+void TForm1::ButtonUClick(TObject*) {
+    LetterClick('u', ButtonU);
+}
+void TForm1::ButtonVClick(TObject*) {
+    LetterClick('v', ButtonV);
+}
+void TForm1::ButtonWClick(TObject*) {
+    LetterClick('w', ButtonW);
+}
+void TForm1::ButtonXClick(TObject*) {
+    LetterClick('x', ButtonX);
+}
+void TForm1::ButtonYClick(TObject*) {
+    LetterClick('y', ButtonY);
+}
+void TForm1::ButtonZClick(TObject*) {
+    LetterClick('z', ButtonZ);
+}

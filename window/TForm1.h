@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Button.h"
+#include "Edit.h"
+#include "Form.h"
+#include "FormView.h"
+#include "Label.h"
+#include "Picture.h"
+
+#include <array>
+
+// The game's one window. Its controls come from the layout table; FormCreate
+// starts the game before the window is first shown.
+class TForm1 : public TForm {
+  public:
+    TForm1();
+    ~TForm1() override;
+
+    TButton* ButtonA;
+    TButton* ButtonB;
+    TButton* ButtonC;
+    TButton* ButtonD;
+    TButton* ButtonE;
+    TButton* ButtonF;
+    TButton* ButtonG;
+    TButton* ButtonH;
+    TButton* ButtonI;
+    TButton* ButtonJ;
+    TButton* ButtonK;
+    TButton* ButtonL;
+    TButton* ButtonM;
+    TButton* ButtonN;
+    TButton* ButtonO;
+    TButton* ButtonP;
+    TButton* ButtonQ;
+    TButton* ButtonR;
+    TButton* ButtonS;
+    TButton* ButtonT;
+    TButton* ButtonU;
+    TButton* ButtonV;
+    TButton* ButtonW;
+    TButton* ButtonX;
+    TButton* ButtonY;
+    TButton* ButtonZ;
+    TEdit* Scorebox;
+    TEdit* TeRadenWoord;
+    TImage* Achtergrond;
+    TLabel* ScoreLabel;
+    TButton* ButtonSpelregels;
+    TLabel* NaamSpel;
+    TEdit* AantalFouten;
+    TLabel* Label1;
+
+    void FormCreate(TObject* Sender);
+    void ButtonAClick(TObject* Sender);
+    void ButtonBClick(TObject* Sender);
+    void ButtonCClick(TObject* Sender);
+    void ButtonDClick(TObject* Sender);
+    void ButtonEClick(TObject* Sender);
+    void ButtonFClick(TObject* Sender);
+    void ButtonGClick(TObject* Sender);
+    void ButtonHClick(TObject* Sender);
+    void ButtonIClick(TObject* Sender);
+    void ButtonJClick(TObject* Sender);
+    void ButtonKClick(TObject* Sender);
+    void ButtonLClick(TObject* Sender);
+    void ButtonMClick(TObject* Sender);
+    void ButtonNClick(TObject* Sender);
+    void ButtonOClick(TObject* Sender);
+    void ButtonPClick(TObject* Sender);
+    void ButtonQClick(TObject* Sender);
+    void ButtonRClick(TObject* Sender);
+    void ButtonSClick(TObject* Sender);
+    void ButtonTClick(TObject* Sender);
+    void ButtonUClick(TObject* Sender);
+    void ButtonVClick(TObject* Sender);
+    void ButtonWClick(TObject* Sender);
+    void ButtonXClick(TObject* Sender);
+    void ButtonYClick(TObject* Sender);
+    void ButtonZClick(TObject* Sender);
+    void ButtonSpelregelsClick(TObject* Sender);
+
+    // ButtonA first, ButtonZ last.
+    std::array<TButton*, 26> LetterButtonsInOrder() const;
+
+  private:
+    void LetterClick(char letter, TButton* own);
+
+    FormView view_;
+};
+
+// The one main window, valid from the start of its construction to its end.
+extern TForm1* Form1;
+
+inline const char* const RulesText =
+    "In dit spel is het de bedoeling dat je het woord raadt door op de letters te drukken. "
+    "Elke foute letter word opgeteld en bij 6 fouten is het spel afgelopen. Veel plezier ermee!";

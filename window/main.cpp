@@ -1,0 +1,10 @@
+#include "Application.h"
+#include "Program.h"
+#include "TForm1.h"
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    InitializeProgram();
+    TForm1 form;
+    return Application->Run(&form);
+}
