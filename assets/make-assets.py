@@ -2,7 +2,7 @@
 """Draws the background photograph and the program icon of the game.
 
 background.jpg: a sunset over calm water with a stony shore, 960 x 720,
-progressive, 2x1 chroma subsampling, JFIF density 72 x 72 dpi (cjpeg encodes it).
+progressive (four scans), 2x1 chroma subsampling, JFIF density 72 x 72 dpi (cjpeg encodes it).
 raadhetwoord.xpm / .png: a 32 x 32 sun in the standard 16 colours with a
 transparency mask (XPM for the program, PNG for the desktop's icon theme).
 
@@ -17,9 +17,9 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 W, H = 960, 720
-HORIZON = 340
-SHORE = 540
-SUN_X, SUN_Y, SUN_R = 470, 318, 46
+HORIZON = 250
+SHORE = 400
+SUN_X, SUN_Y, SUN_R = 600, 226, 40
 
 
 def clamp(v):
@@ -99,9 +99,15 @@ def write_jpeg(pixels):
     with open(ppm, "wb") as f:
         f.write(b"P6\n%d %d\n255\n" % (W, H))
         f.write(pixels)
-    subprocess.run(["cjpeg", "-progressive", "-sample", "2x1", "-quality", "80",
+    # Progressive by spectral selection only: a DC scan, then one AC scan per
+    # component. Without successive-approximation passes it decodes in half the time.
+    scans = os.path.join(HERE, "background.scans")
+    with open(scans, "w") as f:
+        f.write("0 1 2: 0 0 0 0;\n0: 1 63 0 0;\n1: 1 63 0 0;\n2: 1 63 0 0;\n")
+    subprocess.run(["cjpeg", "-progressive", "-scans", scans, "-sample", "2x1", "-quality", "80",
                     "-outfile", jpg, ppm], check=True)
     os.remove(ppm)
+    os.remove(scans)
     data = bytearray(open(jpg, "rb").read())
     assert data[6:11] == b"JFIF\0"
     data[13] = 1  # density in dots per inch
@@ -144,7 +150,7 @@ def write_xpm(rows):
     lines += ['"%s",' % row for row in rows]
     lines[-1] = lines[-1].rstrip(",")
     with open(os.path.join(HERE, "raadhetwoord.xpm"), "w") as f:
-        f.write("/* XPM */\nstatic const char *raadhetwoord[] = {\n")
+        f.write("/* XPM */\nstatic const char* const raadhetwoord[] = {\n")
         f.write("\n".join(lines) + "\n};\n")
 
 

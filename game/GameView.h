@@ -7,7 +7,7 @@ enum TFontStyle { fsBold, fsUnderline };
 
 // What the game needs of its window. Every call acts at once and cannot fail.
 class GameView {
-  public:
+public:
     virtual ~GameView() = default;
 
     virtual Text GetWordBoxText() = 0;

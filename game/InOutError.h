@@ -5,7 +5,7 @@
 
 // A failure to open, read or close the word list, with its code and message.
 class EInOutError : public std::runtime_error {
-  public:
+public:
     EInOutError(int errorCode, const std::string& message)
         : std::runtime_error(message), ErrorCode(errorCode) {}
 

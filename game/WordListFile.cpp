@@ -46,7 +46,7 @@ const char* FindSpecial(const char* p, const char* end) {
 
 // Streams a file through one fixed buffer; only the entry being read grows.
 class WordListReader {
-  public:
+public:
     explicit WordListReader(const char* path) {
         // O_NONBLOCK only so that opening a FIFO without a writer cannot hang.
         fd_ = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -106,7 +106,7 @@ class WordListReader {
             throw InOutErrorFromErrno(errno);
     }
 
-  private:
+private:
     bool Fill() {
         if (atEnd_)
             return false;

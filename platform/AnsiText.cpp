@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 
@@ -33,13 +34,30 @@ qsizetype CodePoints(QStringView text) {
     return count;
 }
 
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool IsAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 } // namespace
 
+// ASCII is the same in Windows-1252: such texts, the usual ones, skip the
+// converter, which also keeps ICU out of the program's start-up.
 QString AnsiToText(std::string_view bytes) {
+    if (IsAscii(bytes))
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     return Decoder().decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 std::string TextToAnsi(const QString& text) {
+    if (IsAscii(text)) {
+        const QByteArray bytes = text.toLatin1();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
     bool failed = false;
     const QByteArray bytes = Encode(text, &failed);
     std::string result(bytes.constData(), static_cast<std::size_t>(bytes.size()));

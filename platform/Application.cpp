@@ -5,15 +5,18 @@
 #include "ErrorBox.h"
 
 #include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int& argc, char** argv, const char* const* mainIcon)
+    : QApplication(argc, argv) {
     Application = this;
     // applicationFilePath() reads the running executable, not argv[0].
     Title = ApplicationTitleFromPath(applicationFilePath());
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    if (mainIcon)
+        setWindowIcon(QIcon(QPixmap(mainIcon)));
     // No applicationDisplayName on purpose: Qt would append it to every window title.
 }
 

@@ -5,11 +5,13 @@
 #include <functional>
 
 // The program's application object: its title comes from the program file,
-// its icon from the resource ":/MAINICON", and an error that escapes an event
-// handler is shown in the error box while the event loop goes on.
+// and an error that escapes an event handler is shown in the error box while
+// the event loop goes on.
 class TApplication : public QApplication {
-  public:
-    TApplication(int& argc, char** argv);
+public:
+    // mainIcon: the program icon as XPM data compiled into the program, which
+    // loads without the image plugins that a file or resource would consult.
+    TApplication(int& argc, char** argv, const char* const* mainIcon = nullptr);
     ~TApplication() override;
 
     // Shows the main window and runs the event loop; the exit code is always 0.

@@ -6,11 +6,11 @@
 // A push button: a click, Enter or Space presses it; the arrow keys move the
 // focus along the tab order.
 class TButton : public QPushButton {
-  public:
+public:
     explicit TButton(QWidget* parent);
 
     std::function<void()> OnClick;
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -6,13 +6,13 @@
 // A single-line edit box with no length limit whose text is a byte string in
 // the ANSI code page. Focused other than by the mouse, it selects all its text.
 class TEdit : public QLineEdit {
-  public:
+public:
     explicit TEdit(QWidget* parent);
 
     std::string TextBytes() const;
     // Replaces the whole text and shows it from its first character.
     void SetTextBytes(const std::string& bytes);
 
-  protected:
+protected:
     void focusInEvent(QFocusEvent* event) override;
 };

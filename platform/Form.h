@@ -13,20 +13,20 @@ using TObject = QObject;
 // larger, purple shows beyond them. Sizes are Qt's device-independent pixels,
 // so a high-density screen scales the whole form.
 class TForm : public QWidget {
-  public:
+public:
     TForm();
 
     // The parent of every control of the form.
     QWidget* Client() const { return client_; }
 
-  protected:
+protected:
     // Called once all controls exist: the scroll range becomes their extent.
     void FitScrollRangeToControls();
     // Runs the creation handler; an error escaping it goes to the error box
     // and the creation of the form completes all the same.
     void RunCreateHandler(const std::function<void()>& handler);
 
-  private:
+private:
     QScrollArea* scroller_;
     QWidget* client_;
 };

@@ -11,10 +11,10 @@ namespace {
 // A lone button is also the escape button, which keeps the close box working;
 // a box without a cancel button then only has to ignore Escape itself.
 class InformationMessageBox : public QMessageBox {
-  public:
+public:
     explicit InformationMessageBox(bool escapeDismisses) : escapeDismisses_(escapeDismisses) {}
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (!escapeDismisses_ && event->matches(QKeySequence::Cancel)) {
             event->accept();
@@ -23,7 +23,7 @@ class InformationMessageBox : public QMessageBox {
         QMessageBox::keyPressEvent(event);
     }
 
-  private:
+private:
     bool escapeDismisses_;
 };
 

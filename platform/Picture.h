@@ -8,16 +8,16 @@
 // decoded once, the first time it is drawn, and kept for the control's life;
 // it is drawn at its natural size from the top-left corner, clipped.
 class TImage : public QWidget {
-  public:
+public:
     explicit TImage(QWidget* parent);
 
     void SetJpegResource(const QString& path) { resource_ = path; }
     const QImage& Picture();
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     QString resource_;
     QImage picture_;
     bool decoded_ = false;

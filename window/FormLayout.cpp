@@ -123,6 +123,8 @@ QFont FontOf(const FontSpec& spec) {
     font.setPixelSize(spec.pixels);
     font.setBold(spec.bold);
     font.setUnderline(spec.underline);
+    // Comic Neue covers the code page; skipping the search for fallback faces saves start-up time.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 

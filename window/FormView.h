@@ -6,7 +6,7 @@ class TForm1;
 
 // The game's view served by the main window's controls.
 class FormView : public GameView {
-  public:
+public:
     explicit FormView(TForm1& form) : form_(form) {}
 
     Text GetWordBoxText() override;
@@ -16,6 +16,6 @@ class FormView : public GameView {
     void ShowInformation(const Text& text, TMessageButton button) override;
     void SetButtonFontStyle(TButton* button, TFontStyle style) override;
 
-  private:
+private:
     TForm1& form_;
 };

@@ -12,7 +12,7 @@
 // The game's one window. Its controls come from the layout table; FormCreate
 // starts the game before the window is first shown.
 class TForm1 : public TForm {
-  public:
+public:
     TForm1();
     ~TForm1() override;
 
@@ -83,7 +83,7 @@ class TForm1 : public TForm {
     // ButtonA first, ButtonZ last.
     std::array<TButton*, 26> LetterButtonsInOrder() const;
 
-  private:
+private:
     void LetterClick(char letter, TButton* own);
 
     FormView view_;

@@ -9,7 +9,7 @@
 
 // Records every call as a line of text and keeps the boxes as plain strings.
 class FakeView : public GameView {
-  public:
+public:
     FakeView() {
         for (int i = 0; i < LetterCount; ++i)
             buttons[i] = reinterpret_cast<TButton*>(&buttonStorage[i]);
@@ -52,6 +52,6 @@ class FakeView : public GameView {
     std::map<TButton*, TFontStyle> styles;
     std::array<TButton*, LetterCount> buttons{};
 
-  private:
+private:
     std::array<char, LetterCount> buttonStorage{};
 };

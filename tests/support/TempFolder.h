@@ -6,7 +6,7 @@
 
 // A fresh folder that is the current directory for the fixture's life.
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "raad-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
@@ -28,7 +28,7 @@ class TempFolder {
         std::ofstream(path_ / name, std::ios::binary) << bytes;
     }
 
-  private:
+private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };

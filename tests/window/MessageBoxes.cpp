@@ -12,7 +12,7 @@
 namespace {
 
 class BoxWatcher : public QObject {
-  public:
+public:
     BoxWatcher(std::vector<SeenBox>& seen, const Answer& answer) : seen_(seen), answer_(answer) {
         qApp->installEventFilter(this);
     }
@@ -35,7 +35,7 @@ class BoxWatcher : public QObject {
         return false;
     }
 
-  private:
+private:
     std::vector<SeenBox>& seen_;
     Answer answer_;
 };

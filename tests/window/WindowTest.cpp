@@ -23,7 +23,7 @@ std::string ListOf(const std::string& word) {
 
 // A real window started from a folder holding a word list of one repeated word.
 class WindowTest : public testing::Test {
-  protected:
+protected:
     void Start(const std::string* wordList) {
         if (wordList)
             folder_.Write("Lexiwoord.txt", *wordList);

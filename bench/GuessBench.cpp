@@ -1,0 +1,76 @@
+// GuessLetter and ShowMask through the real window's word box, as words grow.
+#include "Application.h"
+#include "Guess.h"
+#include "Program.h"
+#include "TForm1.h"
+#include "WordChoice.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TForm1* Window() {
+    static TForm1* form = [] {
+        const auto folder = std::filesystem::temp_directory_path() / "raad-bench-guess";
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+        std::ofstream("Lexiwoord.txt") << "kaas\n";
+        auto* window = new TForm1;
+        window->show();
+        return window;
+    }();
+    return form;
+}
+
+// "b" then n - 1 times "a": guessing "a" reveals all but one position, so the
+// word never completes and no message box interrupts the loop.
+Text WordOf(std::int64_t n) {
+    return "b" + Text(static_cast<std::size_t>(n - 1), 'a');
+}
+
+void GuessThroughTheWordBox(benchmark::State& state) {
+    TForm1* form = Window();
+    FormView view(*form);
+    GameState.TargetWord = WordOf(state.range(0));
+    form->TeRadenWoord->SetTextBytes(Text(GameState.TargetWord.size(), '.'));
+    for (auto _ : state) {
+        GameState.Score = 0;
+        GuessLetter(GameState, view, 'a');
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["ns_per_char"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(GuessThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
+
+void ShowMaskThroughTheWordBox(benchmark::State& state) {
+    TForm1* form = Window();
+    FormView view(*form);
+    GameState.TargetWord = WordOf(state.range(0));
+    for (auto _ : state) {
+        view.SetWordBoxText({});
+        ShowMask(GameState, view);
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["ns_per_char"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ShowMaskThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
+    InitializeProgram();
+    GameState.LetterButtons = Window()->LetterButtonsInOrder();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "MainIcon.h"
+
+#include "../assets/raadhetwoord.xpm"
+
+const char* const* const MainIcon = raadhetwoord;
