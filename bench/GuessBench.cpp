@@ -39,12 +39,8 @@ void GuessThroughTheWordBox(benchmark::State& state) {
         GameState.Score = 0;
         GuessLetter(GameState, view, 'a');
     }
-    state.SetComplexityN(state.range(0));
-    state.counters["ns_per_char"] = benchmark::Counter(
-        static_cast<double>(state.range(0)),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(GuessThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
+BENCHMARK(GuessThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000);
 
 void ShowMaskThroughTheWordBox(benchmark::State& state) {
     TForm1* form = Window();
@@ -54,12 +50,8 @@ void ShowMaskThroughTheWordBox(benchmark::State& state) {
         view.SetWordBoxText({});
         ShowMask(GameState, view);
     }
-    state.SetComplexityN(state.range(0));
-    state.counters["ns_per_char"] = benchmark::Counter(
-        static_cast<double>(state.range(0)),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(ShowMaskThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
+BENCHMARK(ShowMaskThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000);
 
 } // namespace
 

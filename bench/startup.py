@@ -11,7 +11,7 @@ import subprocess
 import sys
 import time
 
-RUNS = 30
+RUNS = 40
 
 
 def run_once(program, cwd, env):

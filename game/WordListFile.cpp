@@ -9,6 +9,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,7 +17,10 @@
 
 namespace {
 
-constexpr std::size_t ChunkSize = 64 * 1024;
+// Reads start at one page, enough for a list of short words, and double up
+// to the largest chunk while a file goes on.
+constexpr std::size_t FirstChunk = 4 * 1024;
+constexpr std::size_t LargestChunk = 1024 * 1024;
 constexpr char LF = '\n';
 constexpr char CR = '\r';
 constexpr char CtrlZ = '\x1a';
@@ -71,10 +75,10 @@ public:
         for (;;) {
             if (pos_ == end_ && !Fill())
                 return;
-            const char* start = buffer_ + pos_;
-            const char* stop = FindSpecial(start, buffer_ + end_);
+            const char* start = buffer_.data() + pos_;
+            const char* stop = FindSpecial(start, buffer_.data() + end_);
             Append(entry, start, stop);
-            pos_ = stop - buffer_;
+            pos_ = stop - buffer_.data();
             if (pos_ == end_)
                 continue;
             if (*stop == LF)
@@ -90,9 +94,9 @@ public:
         for (;;) {
             if (pos_ == end_ && !Fill())
                 return;
-            const void* lf = std::memchr(buffer_ + pos_, LF, end_ - pos_);
+            const void* lf = std::memchr(buffer_.data() + pos_, LF, end_ - pos_);
             if (lf) {
-                pos_ = static_cast<const char*>(lf) - buffer_ + 1;
+                pos_ = static_cast<const char*>(lf) - buffer_.data() + 1;
                 return;
             }
             pos_ = end_;
@@ -110,9 +114,11 @@ private:
     bool Fill() {
         if (atEnd_)
             return false;
+        if (consumed_ > 0 && buffer_.size() < LargestChunk)
+            buffer_.resize(buffer_.size() * 2);
         ssize_t n;
         do
-            n = ::read(fd_, buffer_, ChunkSize);
+            n = ::read(fd_, buffer_.data(), buffer_.size());
         while (n < 0 && errno == EINTR);
         if (n < 0)
             throw InOutErrorFromErrno(errno);
@@ -125,7 +131,7 @@ private:
 
     void Append(Text& entry, const char* from, const char* to) {
         const std::size_t n = to - from;
-        if (entry.size() + n > entry.capacity() && entry.size() + n > ChunkSize)
+        if (entry.size() + n > entry.capacity() && entry.size() + n > FirstChunk)
             ReserveForLongLine(entry, n);
         entry.append(from, n);
     }
@@ -153,7 +159,7 @@ private:
     bool reserved_ = false;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    char buffer_[ChunkSize];
+    std::vector<char> buffer_ = std::vector<char>(FirstChunk);
 };
 
 } // namespace
