@@ -27,7 +27,9 @@ TForm1* Window() {
 // "b" then n - 1 times "a": guessing "a" reveals all but one position, so the
 // word never completes and no message box interrupts the loop.
 Text WordOf(std::int64_t n) {
-    return "b" + Text(static_cast<std::size_t>(n - 1), 'a');
+    Text word(static_cast<std::size_t>(n), 'a');
+    word.front() = 'b';
+    return word;
 }
 
 void GuessThroughTheWordBox(benchmark::State& state) {
