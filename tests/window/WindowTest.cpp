@@ -2,6 +2,7 @@
 #include "Guess.h"
 #include "MessageBoxes.h"
 #include "TForm1.h"
+#include "WindowFixture.h"
 
 #include "../support/TempFolder.h"
 
@@ -14,42 +15,8 @@
 
 namespace {
 
-std::string ListOf(const std::string& word) {
-    std::string file;
-    for (int i = 0; i < 25; ++i)
-        file += word + "\n";
-    return file;
-}
-
-// A real window started from a folder holding a word list of one repeated word.
-class WindowTest : public testing::Test {
+class WindowTest : public WindowFixture {
 protected:
-    void Start(const std::string* wordList) {
-        if (wordList)
-            folder_.Write("Lexiwoord.txt", *wordList);
-        GameState = {};
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        form_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-    void StartWith(const std::string& word) {
-        const std::string list = ListOf(word);
-        Start(&list);
-    }
-
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(form_->windowHandle(), static_cast<Qt::Key>(key), modifiers);
-    }
-    void Type(const QString& text) {
-        for (QChar c : text)
-            QTest::keyClick(form_->windowHandle(), c.toLatin1());
-    }
-    static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
-
-    std::string Word() const { return form_->TeRadenWoord->TextBytes(); }
-    std::string Score() const { return form_->Scorebox->TextBytes(); }
-    std::string Faults() const { return form_->AantalFouten->TextBytes(); }
     // The window regains activation after a box, a moment after the box has gone.
     QString FocusAfterBox() const {
         EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
@@ -67,9 +34,6 @@ protected:
         }
         return letters;
     }
-
-    TempFolder folder_;
-    std::unique_ptr<TForm1> form_;
 };
 
 TEST_F(WindowTest, opensWithDotsEmptyCountersBoldButtonsAndFocusOnButtonA) {

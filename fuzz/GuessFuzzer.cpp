@@ -1,0 +1,98 @@
+// Plays a sequence of guesses and word box edits against a recording view and
+// checks what must always hold: FaultCount 0..5 when a guess begins, Score
+// never lower, WordList unchanged, and a fresh mask after every message.
+#include "Guess.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool Empty() const { return pos_ >= size_; }
+    std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    Text Bytes(std::size_t n) {
+        Text text;
+        while (n-- > 0 && !Empty())
+            text += static_cast<char>(Byte());
+        return text;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+void Check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+class RecordingView : public GameView {
+public:
+    Text GetWordBoxText() override { return box; }
+    void SetWordBoxText(const Text& text) override { box = text; }
+    void SetScoreBoxText(const Text& text) override { score = text; }
+    void SetFaultBoxText(const Text& text) override { faults = text; }
+    void ShowInformation(const Text&, TMessageButton) override { ++messages; }
+    void SetButtonFontStyle(TButton* button, TFontStyle) override { Check(button != nullptr); }
+
+    Text box, score, faults;
+    int messages = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input input(data, size);
+    // One word on every line keeps the next word, and so each run, repeatable.
+    TGameState state;
+    state.WordList.fill(input.Bytes(input.Byte() % 24));
+    state.TargetWord = state.WordList[0];
+    static char buttons[LetterCount];
+    for (int i = 0; i < LetterCount; ++i)
+        state.LetterButtons[i] = reinterpret_cast<TButton*>(&buttons[i]);
+    if (input.Byte() & 1)
+        state.Score = 2147483647 - input.Byte();
+    RecordingView view;
+    view.box = Text(state.TargetWord.size(), '.');
+    const TWordList words = state.WordList;
+
+    while (!input.Empty()) {
+        const std::uint8_t action = input.Byte();
+        switch (action % 4) {
+        case 0: { // the player types or pastes at some position
+            const std::size_t at = view.box.empty() ? 0 : input.Byte() % (view.box.size() + 1);
+            view.box.insert(std::min(at, view.box.size()), input.Bytes(input.Byte() % 5));
+            break;
+        }
+        case 1: { // the player deletes some characters
+            const std::size_t at = view.box.empty() ? 0 : input.Byte() % view.box.size();
+            view.box.erase(std::min(at, view.box.size()), input.Byte() % 4);
+            break;
+        }
+        default: { // a letter button
+            const char letter = static_cast<char>('a' + input.Byte() % 26);
+            Check(state.FaultCount >= 0 && state.FaultCount <= 5);
+            const std::int32_t scoreBefore = state.Score;
+            const int messagesBefore = view.messages;
+            GuessLetter(state, view, letter);
+            Check(state.Score >= scoreBefore);
+            Check(view.messages - messagesBefore <= 1);
+            if (view.messages != messagesBefore)
+                Check(view.box == Text(state.TargetWord.size(), '.') && view.faults.empty() &&
+                      state.FaultCount == 0);
+            else
+                Check(view.faults == std::to_string(state.FaultCount));
+            Check(view.score == std::to_string(state.Score));
+        }
+        }
+    }
+    Check(state.WordList == words);
+    return 0;
+}
