@@ -50,6 +50,20 @@ TEST_F(WindowTest, opensWithDotsEmptyCountersBoldButtonsAndFocusOnButtonA) {
     EXPECT_EQ(form_->ButtonM->geometry(), QRect(424, 176, 25, 25));
     EXPECT_EQ(form_->ButtonSpelregels->geometry(), QRect(312, 352, 105, 33));
     EXPECT_EQ(form_->Achtergrond->geometry(), QRect(0, 0, 681, 473));
+    EXPECT_EQ(form_->pos(), QPoint(304, 170));
+    EXPECT_EQ(form_->Scorebox->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(form_->AantalFouten->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(form_->TeRadenWoord->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(form_->ButtonA->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(WindowTest, closingAsksNothing) {
+    StartWith("kaas");
+    Click(form_->ButtonK);
+    const auto seen =
+        WithBoxes([&] { form_->windowHandle()->close(); }, PressKey(Qt::Key_Return));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(form_->isVisible());
 }
 
 TEST_F(WindowTest, wordWonByClicksShowsOkAndStartsTheNextWord) {
