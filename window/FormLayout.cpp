@@ -154,11 +154,11 @@ void ApplyCommon(QWidget* widget, const ControlRow& row) {
             widget->setPalette(palette);
         }
     }
-    // Linux has no per-control reading order; right-to-left shows only under a
-    // right-to-left application, where the rest of the layout stays as written.
+    // Linux has no system switch for right-to-left support: a control set to
+    // right-to-left shows it only when the application itself runs right-to-left.
     if (row.reading == RightToLeft && QGuiApplication::isRightToLeft())
         widget->setLayoutDirection(Qt::RightToLeft);
-    else if (row.reading != Window || QGuiApplication::isRightToLeft())
+    else if (row.reading != Window)
         widget->setLayoutDirection(Qt::LeftToRight);
 }
 

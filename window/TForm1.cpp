@@ -9,6 +9,8 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1() : view_(*this) {
     Form1 = this;
     setWindowTitle(QStringLiteral("Raad het woord spel"));
+    // The window reads left to right whatever the application's language.
+    setLayoutDirection(Qt::LeftToRight);
     BuildLayout(*this);
     FitScrollRangeToControls();
     // The client area that a 691 x 500 window with a Windows frame leaves.

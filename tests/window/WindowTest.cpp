@@ -60,8 +60,7 @@ TEST_F(WindowTest, opensWithDotsEmptyCountersBoldButtonsAndFocusOnButtonA) {
 TEST_F(WindowTest, closingAsksNothing) {
     StartWith("kaas");
     Click(form_->ButtonK);
-    const auto seen =
-        WithBoxes([&] { form_->windowHandle()->close(); }, PressKey(Qt::Key_Return));
+    const auto seen = WithBoxes([&] { form_->windowHandle()->close(); }, PressKey(Qt::Key_Return));
     EXPECT_TRUE(seen.empty());
     EXPECT_FALSE(form_->isVisible());
 }
@@ -261,6 +260,16 @@ TEST_F(WindowTest, everyControlHasAnAccessibleName) {
     }
     EXPECT_EQ(form_->Scorebox->accessibleName(), "Score");
     EXPECT_EQ(form_->ButtonQ->accessibleName(), "Q");
+}
+
+TEST_F(WindowTest, onlyTheScoreBoxReadsRightToLeftUnderARightToLeftApplication) {
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    StartWith("kaas");
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    EXPECT_EQ(form_->Scorebox->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(form_->AantalFouten->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(form_->TeRadenWoord->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(form_->ButtonA->geometry(), QRect(248, 144, 25, 25)) << "the layout is not mirrored";
 }
 
 } // namespace
