@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <variant>
+#include <vector>
 
 namespace {
 
