@@ -48,7 +48,8 @@ const char* FindSpecial(const char* p, const char* end) {
     return p;
 }
 
-// Streams a file through one fixed buffer; only the entry being read grows.
+// Streams a file through one buffer of at most LargestChunk; besides it, only
+// the entry being read grows.
 class WordListReader {
 public:
     explicit WordListReader(const char* path) {
@@ -114,8 +115,9 @@ private:
     bool Fill() {
         if (atEnd_)
             return false;
+        // The old bytes are all consumed here, so a fresh buffer need not copy them.
         if (consumed_ > 0 && buffer_.size() < LargestChunk)
-            buffer_.resize(buffer_.size() * 2);
+            buffer_ = std::vector<char>(buffer_.size() * 2);
         ssize_t n;
         do
             n = ::read(fd_, buffer_.data(), buffer_.size());

@@ -31,6 +31,8 @@ void TImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QImage& picture = Picture();
     const QRect area = event->rect();
-    painter.fillRect(area, palette().window());
+    // The photograph covers the control; only a missing picture leaves purple to fill.
+    if (!picture.rect().contains(area))
+        painter.fillRect(area, palette().window());
     painter.drawImage(area.topLeft(), picture, area);
 }

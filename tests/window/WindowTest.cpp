@@ -4,8 +4,6 @@
 #include "TForm1.h"
 #include "WindowFixture.h"
 
-#include "../support/TempFolder.h"
-
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
