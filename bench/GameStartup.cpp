@@ -2,12 +2,10 @@
 #include "Application.h"
 #include "FirstPaint.h"
 #include "MainIcon.h"
-#include "Program.h"
 #include "TForm1.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv, MainIcon);
-    InitializeProgram();
     TForm1 form;
     FirstPaint probe(&form);
     return Application->Run(&form);

@@ -1,7 +1,6 @@
 // GuessLetter and ShowMask through the real window's word box, as words grow.
 #include "Application.h"
 #include "Guess.h"
-#include "Program.h"
 #include "TForm1.h"
 #include "WordChoice.h"
 
@@ -61,7 +60,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
-    InitializeProgram();
     GameState.LetterButtons = Window()->LetterButtonsInOrder();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

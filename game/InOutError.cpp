@@ -26,9 +26,3 @@ EInOutError InOutErrorFromErrno(int osError) {
         return {osError, "I/O error " + std::to_string(osError)};
     }
 }
-
-std::string ErrorBoxText(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        return message + ".";
-    return message;
-}

@@ -14,7 +14,3 @@ public:
 
 // The error for an operating system errno value, mapped by meaning.
 EInOutError InOutErrorFromErrno(int osError);
-
-// The text of the error box: one "." appended when the message is not empty
-// and its last byte comes after "." in byte order.
-std::string ErrorBoxText(const std::string& message);

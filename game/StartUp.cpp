@@ -10,6 +10,7 @@ void StartGame(TGameState& state, GameView& view,
     ShowMask(state, view);
     state.Score = 0;
     state.FaultCount = 0;
+    // Last, so that GameStarted is true only once every step before has run.
     state.LetterButtons = letterButtons;
 }
 

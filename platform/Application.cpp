@@ -1,12 +1,14 @@
 #include "Application.h"
 
-#include "AnsiText.h"
+#include "AnsiCodePage.h"
 #include "ApplicationTitle.h"
 #include "ErrorBox.h"
+#include "Fonts.h"
 
 #include <QIcon>
 #include <QPixmap>
 #include <QWidget>
+#include <new>
 
 TApplication* Application = nullptr;
 
@@ -17,6 +19,7 @@ TApplication::TApplication(int& argc, char** argv, const char* const* mainIcon)
     Title = ApplicationTitleFromPath(applicationFilePath());
     if (mainIcon)
         setWindowIcon(QIcon(QPixmap(mainIcon)));
+    InstallFontSubstitutes();
     // No applicationDisplayName on purpose: Qt would append it to every window title.
 }
 
@@ -34,15 +37,15 @@ void TApplication::HandleException(std::exception_ptr error) {
     std::string message;
     try {
         std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        // The run-time library's own words, not the C++ class name.
+        message = "Out of memory";
     } catch (const std::exception& e) {
         message = e.what();
     } catch (...) {
         message = "Unknown error";
     }
-    if (OnException)
-        OnException(message);
-    else
-        ShowErrorBox(Title, AnsiToText(message));
+    ShowErrorBox(Title, DecodeAnsi(ErrorBoxText(message)));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -17,14 +17,12 @@ public:
     // Shows the main window and runs the event loop; the exit code is always 0.
     int Run(QWidget* mainForm);
 
-    // Shows the error in the error box (or hands it to OnException).
+    // Shows the error's message in the error box, titled with Title.
     void HandleException(std::exception_ptr error);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
     QString Title;
-    // Given the error's message, shows it; by default in the error box as it stands.
-    std::function<void(const std::string& message)> OnException;
 };
 
 extern TApplication* Application;

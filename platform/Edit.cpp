@@ -1,6 +1,6 @@
 #include "Edit.h"
 
-#include "AnsiText.h"
+#include "AnsiCodePage.h"
 
 #include <QFocusEvent>
 #include <limits>
@@ -10,11 +10,11 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 std::string TEdit::TextBytes() const {
-    return TextToAnsi(text());
+    return EncodeAnsi(text());
 }
 
 void TEdit::SetTextBytes(const std::string& bytes) {
-    setText(AnsiToText(bytes));
+    setText(DecodeAnsi(bytes));
     setCursorPosition(0);
 }
 

@@ -1,17 +1,13 @@
 #include "Form.h"
 
-#include "Application.h"
-
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
-const QColor Purple(128, 0, 128);
-
-void PaintPurple(QWidget* widget) {
+void Fill(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Purple);
+    palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -26,15 +22,14 @@ TForm::TForm() : scroller_(new QScrollArea(this)), client_(new QWidget) {
     scroller_->setFocusPolicy(Qt::NoFocus);
     scroller_->setWidgetResizable(true);
     scroller_->setWidget(client_);
-    PaintPurple(scroller_->viewport());
-    PaintPurple(client_);
+}
+
+void TForm::SetColor(const QColor& color) {
+    Fill(scroller_->viewport(), color);
+    Fill(client_, color);
 }
 
 void TForm::FitScrollRangeToControls() {
     const QRect extent = client_->childrenRect();
     client_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
-}
-
-void TForm::RunCreateHandler(const std::function<void()>& handler) {
-    RunHandler(handler);
 }

@@ -13,111 +13,467 @@ using ControlField =
     std::variant<TImage * TForm1::*, TLabel * TForm1::*, TButton * TForm1::*, TEdit * TForm1::*>;
 using ClickHandler = void (TForm1::*)(TObject*);
 
-enum Pointer { Arrow, TextCursor, PointingHand };
-enum ReadingOrder { Window, LeftToRight, RightToLeft };
+enum class Pointer { Arrow, TextCursor, PointingHand };
+enum class ReadingOrder { Window, LeftToRight, RightToLeft };
 
-// Heights are em heights in pixels; every control font has the face below.
+struct Rgb {
+    int red, green, blue;
+};
+
+constexpr Rgb Purple{128, 0, 128};
+
+struct WindowRow {
+    const char* title;
+    int left, top;
+    // The client area that a 691 x 500 window with a Windows frame leaves.
+    int clientWidth, clientHeight;
+    Rgb color;
+};
+
+constexpr WindowRow Window{
+    .title = "Raad het woord spel",
+    .left = 304,
+    .top = 170,
+    .clientWidth = 681,
+    .clientHeight = 473,
+    .color = Purple,
+};
+
+// Sizes are em heights in pixels; every control font has the face below.
 struct FontSpec {
-    int pixels;
-    bool bold;
-    bool underline;
-    bool purple;
+    int pixels = 0;
+    bool bold = false;
+    bool underline = false;
+    bool purple = false;
 };
 
 constexpr const char* LayoutFace = "Comic Sans MS";
-constexpr FontSpec NoFont{0, false, false, false};
-constexpr FontSpec LetterFont{19, true, false, false};
-constexpr FontSpec LabelFont{19, false, false, false};
-constexpr FontSpec TitleFont{32, true, true, false};
-constexpr FontSpec CounterFont{23, false, false, true};
-constexpr FontSpec WordFont{27, false, false, true};
+constexpr FontSpec LetterFont{.pixels = 19, .bold = true};
+constexpr FontSpec LabelFont{.pixels = 19};
+constexpr FontSpec TitleFont{.pixels = 32, .bold = true, .underline = true};
+constexpr FontSpec CounterFont{.pixels = 23, .purple = true};
+constexpr FontSpec WordFont{.pixels = 27, .purple = true};
 constexpr int NoTab = -1;
 
+// Labels size themselves to their text and edit boxes take the height of
+// their font, so for those the width and height below are what design gave.
 struct ControlRow {
     ControlField field;
     const char* name;
     int left, top, width, height;
-    const char* text; // the caption, or the picture's resource
-    FontSpec font;
-    int tabOrder;
-    Pointer pointer;
-    ReadingOrder reading;
-    ClickHandler onClick;
-    const char* accessibleName;
-    const char* accessibleDescription;
+    const char* caption = "";
+    const char* picture = nullptr; // a Qt resource holding a JPEG
+    FontSpec font{};
+    int tabOrder = NoTab;
+    Pointer pointer = Pointer::Arrow;
+    ReadingOrder reading = ReadingOrder::Window;
+    ClickHandler onClick = nullptr;
+    const char* accessibleName = "";
+    const char* accessibleDescription = "";
 };
 
 // In creation order, which is also the drawing order of the picture and labels.
 constexpr ControlRow Layout[] = {
-    {&TForm1::Achtergrond, "Achtergrond", 0, 0, 681, 473, ":/assets/background.jpg", NoFont, NoTab,
-     Arrow, Window, nullptr, "Achtergrond", "Zonsondergang boven kalm water"},
-    {&TForm1::ScoreLabel, "ScoreLabel", 568, 56, 58, 26, "Score:", LabelFont, NoTab, Arrow, Window,
-     nullptr, "Score:", ""},
-    {&TForm1::NaamSpel, "NaamSpel", 216, 24, 276, 45, "Raad Het Woord:", TitleFont, NoTab, Arrow,
-     Window, nullptr, "Raad Het Woord:", ""},
-    {&TForm1::Label1, "Label1", 32, 56, 126, 26, "Aantal fouten:", LabelFont, NoTab, Arrow, Window,
-     nullptr, "Aantal fouten:", ""},
-    {&TForm1::ButtonA, "ButtonA", 248, 144, 25, 25, "A", LetterFont, 0, Arrow, Window,
-     &TForm1::ButtonAClick, "A", "Raadt de letter A"},
-    {&TForm1::ButtonB, "ButtonB", 280, 144, 25, 25, "B", LetterFont, 1, Arrow, Window,
-     &TForm1::ButtonBClick, "B", "Raadt de letter B"},
-    {&TForm1::ButtonC, "ButtonC", 312, 144, 25, 25, "C", LetterFont, 2, Arrow, Window,
-     &TForm1::ButtonCClick, "C", "Raadt de letter C"},
-    {&TForm1::ButtonD, "ButtonD", 344, 144, 25, 25, "D", LetterFont, 3, Arrow, Window,
-     &TForm1::ButtonDClick, "D", "Raadt de letter D"},
-    {&TForm1::ButtonE, "ButtonE", 376, 144, 25, 25, "E", LetterFont, 4, Arrow, Window,
-     &TForm1::ButtonEClick, "E", "Raadt de letter E"},
-    {&TForm1::ButtonF, "ButtonF", 408, 144, 25, 25, "F", LetterFont, 5, Arrow, Window,
-     &TForm1::ButtonFClick, "F", "Raadt de letter F"},
-    {&TForm1::ButtonG, "ButtonG", 440, 144, 25, 25, "G", LetterFont, 6, Arrow, Window,
-     &TForm1::ButtonGClick, "G", "Raadt de letter G"},
-    {&TForm1::ButtonH, "ButtonH", 264, 176, 25, 25, "H", LetterFont, 7, Arrow, Window,
-     &TForm1::ButtonHClick, "H", "Raadt de letter H"},
-    {&TForm1::ButtonI, "ButtonI", 296, 176, 25, 25, "I", LetterFont, 8, Arrow, Window,
-     &TForm1::ButtonIClick, "I", "Raadt de letter I"},
-    {&TForm1::ButtonJ, "ButtonJ", 328, 176, 25, 25, "J", LetterFont, 9, Arrow, Window,
-     &TForm1::ButtonJClick, "J", "Raadt de letter J"},
-    {&TForm1::ButtonK, "ButtonK", 360, 176, 25, 25, "K", LetterFont, 10, Arrow, Window,
-     &TForm1::ButtonKClick, "K", "Raadt de letter K"},
-    {&TForm1::ButtonL, "ButtonL", 392, 176, 25, 25, "L", LetterFont, 11, Arrow, Window,
-     &TForm1::ButtonLClick, "L", "Raadt de letter L"},
-    {&TForm1::ButtonM, "ButtonM", 424, 176, 25, 25, "M", LetterFont, 12, Arrow, Window,
-     &TForm1::ButtonMClick, "M", "Raadt de letter M"},
-    {&TForm1::ButtonN, "ButtonN", 248, 208, 25, 25, "N", LetterFont, 13, Arrow, Window,
-     &TForm1::ButtonNClick, "N", "Raadt de letter N"},
-    {&TForm1::ButtonO, "ButtonO", 280, 208, 25, 25, "O", LetterFont, 14, Arrow, Window,
-     &TForm1::ButtonOClick, "O", "Raadt de letter O"},
-    {&TForm1::ButtonP, "ButtonP", 312, 208, 25, 25, "P", LetterFont, 15, Arrow, Window,
-     &TForm1::ButtonPClick, "P", "Raadt de letter P"},
-    {&TForm1::ButtonQ, "ButtonQ", 344, 208, 25, 25, "Q", LetterFont, 16, Arrow, Window,
-     &TForm1::ButtonQClick, "Q", "Raadt de letter Q"},
-    {&TForm1::ButtonR, "ButtonR", 376, 208, 25, 25, "R", LetterFont, 17, Arrow, Window,
-     &TForm1::ButtonRClick, "R", "Raadt de letter R"},
-    {&TForm1::ButtonS, "ButtonS", 408, 208, 25, 25, "S", LetterFont, 18, Arrow, Window,
-     &TForm1::ButtonSClick, "S", "Raadt de letter S"},
-    {&TForm1::ButtonT, "ButtonT", 440, 208, 25, 25, "T", LetterFont, 19, Arrow, Window,
-     &TForm1::ButtonTClick, "T", "Raadt de letter T"},
-    {&TForm1::ButtonU, "ButtonU", 264, 240, 25, 25, "U", LetterFont, 20, Arrow, Window,
-     &TForm1::ButtonUClick, "U", "Raadt de letter U"},
-    {&TForm1::ButtonV, "ButtonV", 296, 240, 25, 25, "V", LetterFont, 21, Arrow, Window,
-     &TForm1::ButtonVClick, "V", "Raadt de letter V"},
-    {&TForm1::ButtonW, "ButtonW", 328, 240, 25, 25, "W", LetterFont, 22, Arrow, Window,
-     &TForm1::ButtonWClick, "W", "Raadt de letter W"},
-    {&TForm1::ButtonX, "ButtonX", 360, 240, 25, 25, "X", LetterFont, 23, Arrow, Window,
-     &TForm1::ButtonXClick, "X", "Raadt de letter X"},
-    {&TForm1::ButtonY, "ButtonY", 392, 240, 25, 25, "Y", LetterFont, 24, Arrow, Window,
-     &TForm1::ButtonYClick, "Y", "Raadt de letter Y"},
-    {&TForm1::ButtonZ, "ButtonZ", 424, 240, 25, 25, "Z", LetterFont, 25, Arrow, Window,
-     &TForm1::ButtonZClick, "Z", "Raadt de letter Z"},
-    {&TForm1::Scorebox, "Scorebox", 568, 88, 65, 39, "", CounterFont, 26, PointingHand, RightToLeft,
-     nullptr, "Score", "De score van dit spel"},
-    {&TForm1::TeRadenWoord, "TeRadenWoord", 184, 88, 337, 46, "", WordFont, 27, TextCursor, Window,
-     nullptr, "Raad Het Woord", "Het te raden woord; een punt is een letter die nog verborgen is"},
-    {&TForm1::ButtonSpelregels, "ButtonSpelregels", 312, 352, 105, 33, "Spelregels", LabelFont, 28,
-     Arrow, Window, &TForm1::ButtonSpelregelsClick, "Spelregels", "Toont de spelregels"},
-    {&TForm1::AantalFouten, "AantalFouten", 64, 88, 49, 39, "", CounterFont, 29, PointingHand,
-     LeftToRight, nullptr, "Aantal fouten", "Het aantal foute letters bij dit woord"},
+    {.field = &TForm1::Achtergrond,
+     .name = "Achtergrond",
+     .left = 0,
+     .top = 0,
+     .width = 681,
+     .height = 473,
+     .picture = ":/assets/background.jpg",
+     .accessibleName = "Achtergrond",
+     .accessibleDescription = "Zonsondergang boven kalm water"},
+    {.field = &TForm1::ScoreLabel,
+     .name = "ScoreLabel",
+     .left = 568,
+     .top = 56,
+     .width = 58,
+     .height = 26,
+     .caption = "Score:",
+     .font = LabelFont,
+     .accessibleName = "Score:"},
+    {.field = &TForm1::NaamSpel,
+     .name = "NaamSpel",
+     .left = 216,
+     .top = 24,
+     .width = 276,
+     .height = 45,
+     .caption = "Raad Het Woord:",
+     .font = TitleFont,
+     .accessibleName = "Raad Het Woord:"},
+    {.field = &TForm1::Label1,
+     .name = "Label1",
+     .left = 32,
+     .top = 56,
+     .width = 126,
+     .height = 26,
+     .caption = "Aantal fouten:",
+     .font = LabelFont,
+     .accessibleName = "Aantal fouten:"},
+    {.field = &TForm1::ButtonA,
+     .name = "ButtonA",
+     .left = 248,
+     .top = 144,
+     .width = 25,
+     .height = 25,
+     .caption = "A",
+     .font = LetterFont,
+     .tabOrder = 0,
+     .onClick = &TForm1::ButtonAClick,
+     .accessibleName = "A",
+     .accessibleDescription = "Raadt de letter A"},
+    {.field = &TForm1::ButtonB,
+     .name = "ButtonB",
+     .left = 280,
+     .top = 144,
+     .width = 25,
+     .height = 25,
+     .caption = "B",
+     .font = LetterFont,
+     .tabOrder = 1,
+     .onClick = &TForm1::ButtonBClick,
+     .accessibleName = "B",
+     .accessibleDescription = "Raadt de letter B"},
+    {.field = &TForm1::ButtonC,
+     .name = "ButtonC",
+     .left = 312,
+     .top = 144,
+     .width = 25,
+     .height = 25,
+     .caption = "C",
+     .font = LetterFont,
+     .tabOrder = 2,
+     .onClick = &TForm1::ButtonCClick,
+     .accessibleName = "C",
+     .accessibleDescription = "Raadt de letter C"},
+    {.field = &TForm1::ButtonD,
+     .name = "ButtonD",
+     .left = 344,
+     .top = 144,
+     .width = 25,
+     .height = 25,
+     .caption = "D",
+     .font = LetterFont,
+     .tabOrder = 3,
+     .onClick = &TForm1::ButtonDClick,
+     .accessibleName = "D",
+     .accessibleDescription = "Raadt de letter D"},
+    {.field = &TForm1::ButtonE,
+     .name = "ButtonE",
+     .left = 376,
+     .top = 144,
+     .width = 25,
+     .height = 25,
+     .caption = "E",
+     .font = LetterFont,
+     .tabOrder = 4,
+     .onClick = &TForm1::ButtonEClick,
+     .accessibleName = "E",
+     .accessibleDescription = "Raadt de letter E"},
+    {.field = &TForm1::ButtonF,
+     .name = "ButtonF",
+     .left = 408,
+     .top = 144,
+     .width = 25,
+     .height = 25,
+     .caption = "F",
+     .font = LetterFont,
+     .tabOrder = 5,
+     .onClick = &TForm1::ButtonFClick,
+     .accessibleName = "F",
+     .accessibleDescription = "Raadt de letter F"},
+    {.field = &TForm1::ButtonG,
+     .name = "ButtonG",
+     .left = 440,
+     .top = 144,
+     .width = 25,
+     .height = 25,
+     .caption = "G",
+     .font = LetterFont,
+     .tabOrder = 6,
+     .onClick = &TForm1::ButtonGClick,
+     .accessibleName = "G",
+     .accessibleDescription = "Raadt de letter G"},
+    {.field = &TForm1::ButtonH,
+     .name = "ButtonH",
+     .left = 264,
+     .top = 176,
+     .width = 25,
+     .height = 25,
+     .caption = "H",
+     .font = LetterFont,
+     .tabOrder = 7,
+     .onClick = &TForm1::ButtonHClick,
+     .accessibleName = "H",
+     .accessibleDescription = "Raadt de letter H"},
+    {.field = &TForm1::ButtonI,
+     .name = "ButtonI",
+     .left = 296,
+     .top = 176,
+     .width = 25,
+     .height = 25,
+     .caption = "I",
+     .font = LetterFont,
+     .tabOrder = 8,
+     .onClick = &TForm1::ButtonIClick,
+     .accessibleName = "I",
+     .accessibleDescription = "Raadt de letter I"},
+    {.field = &TForm1::ButtonJ,
+     .name = "ButtonJ",
+     .left = 328,
+     .top = 176,
+     .width = 25,
+     .height = 25,
+     .caption = "J",
+     .font = LetterFont,
+     .tabOrder = 9,
+     .onClick = &TForm1::ButtonJClick,
+     .accessibleName = "J",
+     .accessibleDescription = "Raadt de letter J"},
+    {.field = &TForm1::ButtonK,
+     .name = "ButtonK",
+     .left = 360,
+     .top = 176,
+     .width = 25,
+     .height = 25,
+     .caption = "K",
+     .font = LetterFont,
+     .tabOrder = 10,
+     .onClick = &TForm1::ButtonKClick,
+     .accessibleName = "K",
+     .accessibleDescription = "Raadt de letter K"},
+    {.field = &TForm1::ButtonL,
+     .name = "ButtonL",
+     .left = 392,
+     .top = 176,
+     .width = 25,
+     .height = 25,
+     .caption = "L",
+     .font = LetterFont,
+     .tabOrder = 11,
+     .onClick = &TForm1::ButtonLClick,
+     .accessibleName = "L",
+     .accessibleDescription = "Raadt de letter L"},
+    {.field = &TForm1::ButtonM,
+     .name = "ButtonM",
+     .left = 424,
+     .top = 176,
+     .width = 25,
+     .height = 25,
+     .caption = "M",
+     .font = LetterFont,
+     .tabOrder = 12,
+     .onClick = &TForm1::ButtonMClick,
+     .accessibleName = "M",
+     .accessibleDescription = "Raadt de letter M"},
+    {.field = &TForm1::ButtonN,
+     .name = "ButtonN",
+     .left = 248,
+     .top = 208,
+     .width = 25,
+     .height = 25,
+     .caption = "N",
+     .font = LetterFont,
+     .tabOrder = 13,
+     .onClick = &TForm1::ButtonNClick,
+     .accessibleName = "N",
+     .accessibleDescription = "Raadt de letter N"},
+    {.field = &TForm1::ButtonO,
+     .name = "ButtonO",
+     .left = 280,
+     .top = 208,
+     .width = 25,
+     .height = 25,
+     .caption = "O",
+     .font = LetterFont,
+     .tabOrder = 14,
+     .onClick = &TForm1::ButtonOClick,
+     .accessibleName = "O",
+     .accessibleDescription = "Raadt de letter O"},
+    {.field = &TForm1::ButtonP,
+     .name = "ButtonP",
+     .left = 312,
+     .top = 208,
+     .width = 25,
+     .height = 25,
+     .caption = "P",
+     .font = LetterFont,
+     .tabOrder = 15,
+     .onClick = &TForm1::ButtonPClick,
+     .accessibleName = "P",
+     .accessibleDescription = "Raadt de letter P"},
+    {.field = &TForm1::ButtonQ,
+     .name = "ButtonQ",
+     .left = 344,
+     .top = 208,
+     .width = 25,
+     .height = 25,
+     .caption = "Q",
+     .font = LetterFont,
+     .tabOrder = 16,
+     .onClick = &TForm1::ButtonQClick,
+     .accessibleName = "Q",
+     .accessibleDescription = "Raadt de letter Q"},
+    {.field = &TForm1::ButtonR,
+     .name = "ButtonR",
+     .left = 376,
+     .top = 208,
+     .width = 25,
+     .height = 25,
+     .caption = "R",
+     .font = LetterFont,
+     .tabOrder = 17,
+     .onClick = &TForm1::ButtonRClick,
+     .accessibleName = "R",
+     .accessibleDescription = "Raadt de letter R"},
+    {.field = &TForm1::ButtonS,
+     .name = "ButtonS",
+     .left = 408,
+     .top = 208,
+     .width = 25,
+     .height = 25,
+     .caption = "S",
+     .font = LetterFont,
+     .tabOrder = 18,
+     .onClick = &TForm1::ButtonSClick,
+     .accessibleName = "S",
+     .accessibleDescription = "Raadt de letter S"},
+    {.field = &TForm1::ButtonT,
+     .name = "ButtonT",
+     .left = 440,
+     .top = 208,
+     .width = 25,
+     .height = 25,
+     .caption = "T",
+     .font = LetterFont,
+     .tabOrder = 19,
+     .onClick = &TForm1::ButtonTClick,
+     .accessibleName = "T",
+     .accessibleDescription = "Raadt de letter T"},
+    {.field = &TForm1::ButtonU,
+     .name = "ButtonU",
+     .left = 264,
+     .top = 240,
+     .width = 25,
+     .height = 25,
+     .caption = "U",
+     .font = LetterFont,
+     .tabOrder = 20,
+     .onClick = &TForm1::ButtonUClick,
+     .accessibleName = "U",
+     .accessibleDescription = "Raadt de letter U"},
+    {.field = &TForm1::ButtonV,
+     .name = "ButtonV",
+     .left = 296,
+     .top = 240,
+     .width = 25,
+     .height = 25,
+     .caption = "V",
+     .font = LetterFont,
+     .tabOrder = 21,
+     .onClick = &TForm1::ButtonVClick,
+     .accessibleName = "V",
+     .accessibleDescription = "Raadt de letter V"},
+    {.field = &TForm1::ButtonW,
+     .name = "ButtonW",
+     .left = 328,
+     .top = 240,
+     .width = 25,
+     .height = 25,
+     .caption = "W",
+     .font = LetterFont,
+     .tabOrder = 22,
+     .onClick = &TForm1::ButtonWClick,
+     .accessibleName = "W",
+     .accessibleDescription = "Raadt de letter W"},
+    {.field = &TForm1::ButtonX,
+     .name = "ButtonX",
+     .left = 360,
+     .top = 240,
+     .width = 25,
+     .height = 25,
+     .caption = "X",
+     .font = LetterFont,
+     .tabOrder = 23,
+     .onClick = &TForm1::ButtonXClick,
+     .accessibleName = "X",
+     .accessibleDescription = "Raadt de letter X"},
+    {.field = &TForm1::ButtonY,
+     .name = "ButtonY",
+     .left = 392,
+     .top = 240,
+     .width = 25,
+     .height = 25,
+     .caption = "Y",
+     .font = LetterFont,
+     .tabOrder = 24,
+     .onClick = &TForm1::ButtonYClick,
+     .accessibleName = "Y",
+     .accessibleDescription = "Raadt de letter Y"},
+    {.field = &TForm1::ButtonZ,
+     .name = "ButtonZ",
+     .left = 424,
+     .top = 240,
+     .width = 25,
+     .height = 25,
+     .caption = "Z",
+     .font = LetterFont,
+     .tabOrder = 25,
+     .onClick = &TForm1::ButtonZClick,
+     .accessibleName = "Z",
+     .accessibleDescription = "Raadt de letter Z"},
+    {.field = &TForm1::Scorebox,
+     .name = "Scorebox",
+     .left = 568,
+     .top = 88,
+     .width = 65,
+     .height = 39,
+     .font = CounterFont,
+     .tabOrder = 26,
+     .pointer = Pointer::PointingHand,
+     .reading = ReadingOrder::RightToLeft,
+     .accessibleName = "Score",
+     .accessibleDescription = "De score van dit spel"},
+    {.field = &TForm1::TeRadenWoord,
+     .name = "TeRadenWoord",
+     .left = 184,
+     .top = 88,
+     .width = 337,
+     .height = 46,
+     .font = WordFont,
+     .tabOrder = 27,
+     .pointer = Pointer::TextCursor,
+     .accessibleName = "Raad Het Woord",
+     .accessibleDescription = "Het te raden woord; een punt is een letter die nog verborgen is"},
+    {.field = &TForm1::ButtonSpelregels,
+     .name = "ButtonSpelregels",
+     .left = 312,
+     .top = 352,
+     .width = 105,
+     .height = 33,
+     .caption = "Spelregels",
+     .font = LabelFont,
+     .tabOrder = 28,
+     .onClick = &TForm1::ButtonSpelregelsClick,
+     .accessibleName = "Spelregels",
+     .accessibleDescription = "Toont de spelregels"},
+    {.field = &TForm1::AantalFouten,
+     .name = "AantalFouten",
+     .left = 64,
+     .top = 88,
+     .width = 49,
+     .height = 39,
+     .font = CounterFont,
+     .tabOrder = 29,
+     .pointer = Pointer::PointingHand,
+     .reading = ReadingOrder::LeftToRight,
+     .accessibleName = "Aantal fouten",
+     .accessibleDescription = "Het aantal foute letters bij dit woord"},
 };
+
+QColor ColorOf(Rgb rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
 
 QFont FontOf(const FontSpec& spec) {
     QFont font(QString::fromLatin1(LayoutFace));
@@ -131,11 +487,11 @@ QFont FontOf(const FontSpec& spec) {
 
 Qt::CursorShape CursorOf(Pointer pointer) {
     switch (pointer) {
-    case TextCursor:
+    case Pointer::TextCursor:
         return Qt::IBeamCursor;
-    case PointingHand:
+    case Pointer::PointingHand:
         return Qt::PointingHandCursor;
-    case Arrow:
+    case Pointer::Arrow:
         break;
     }
     return Qt::ArrowCursor;
@@ -151,28 +507,28 @@ void ApplyCommon(QWidget* widget, const ControlRow& row) {
         widget->setFont(FontOf(row.font));
         if (row.font.purple) {
             QPalette palette = widget->palette();
-            palette.setColor(QPalette::Text, QColor(128, 0, 128));
+            palette.setColor(QPalette::Text, ColorOf(Purple));
             widget->setPalette(palette);
         }
     }
     // Linux has no system switch for right-to-left support: a control set to
     // right-to-left shows it only when the application itself runs right-to-left.
-    if (row.reading == RightToLeft && QGuiApplication::isRightToLeft())
+    if (row.reading == ReadingOrder::RightToLeft && QGuiApplication::isRightToLeft())
         widget->setLayoutDirection(Qt::RightToLeft);
-    else if (row.reading != Window)
+    else if (row.reading != ReadingOrder::Window)
         widget->setLayoutDirection(Qt::LeftToRight);
 }
 
 QWidget* Create(TImage* TForm1::*field, TForm1& form, const ControlRow& row) {
     auto* picture = new TImage(form.Client());
-    picture->SetJpegResource(QString::fromLatin1(row.text));
+    picture->SetJpegResource(QString::fromLatin1(row.picture));
     ApplyCommon(picture, row);
     return form.*field = picture;
 }
 
 QWidget* Create(TLabel* TForm1::*field, TForm1& form, const ControlRow& row) {
     auto* label = new TLabel(form.Client());
-    label->setText(QString::fromUtf8(row.text));
+    label->setText(QString::fromUtf8(row.caption));
     ApplyCommon(label, row);
     label->FitToText();
     return form.*field = label;
@@ -180,7 +536,7 @@ QWidget* Create(TLabel* TForm1::*field, TForm1& form, const ControlRow& row) {
 
 QWidget* Create(TButton* TForm1::*field, TForm1& form, const ControlRow& row) {
     auto* button = new TButton(form.Client());
-    button->setText(QString::fromUtf8(row.text));
+    button->setText(QString::fromUtf8(row.caption));
     ApplyCommon(button, row);
     button->OnClick = [&form, button, handler = row.onClick] { (form.*handler)(button); };
     return form.*field = button;
@@ -194,9 +550,19 @@ QWidget* Create(TEdit* TForm1::*field, TForm1& form, const ControlRow& row) {
     return form.*field = edit;
 }
 
+void ApplyWindow(TForm1& form, const WindowRow& row) {
+    form.setWindowTitle(QString::fromUtf8(row.title));
+    // The window reads left to right whatever the application's language.
+    form.setLayoutDirection(Qt::LeftToRight);
+    form.SetColor(ColorOf(row.color));
+    form.resize(row.clientWidth, row.clientHeight);
+    form.move(row.left, row.top);
+}
+
 } // namespace
 
 void BuildLayout(TForm1& form) {
+    ApplyWindow(form, Window);
     std::vector<std::pair<int, QWidget*>> tabStops;
     for (const ControlRow& row : Layout) {
         QWidget* control =

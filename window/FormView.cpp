@@ -1,6 +1,6 @@
 #include "FormView.h"
 
-#include "AnsiText.h"
+#include "AnsiCodePage.h"
 #include "InformationBox.h"
 #include "TForm1.h"
 
@@ -21,7 +21,7 @@ void FormView::SetFaultBoxText(const Text& text) {
 }
 
 void FormView::ShowInformation(const Text& text, TMessageButton button) {
-    ShowInformationBox(AnsiToText(text),
+    ShowInformationBox(DecodeAnsi(text),
                        button == OkButton ? InformationButton::Ok : InformationButton::Yes);
 }
 

@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "Application.h"
 #include "FormLayout.h"
 #include "Guess.h"
 #include "StartUp.h"
@@ -8,15 +9,11 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1() : view_(*this) {
     Form1 = this;
-    setWindowTitle(QStringLiteral("Raad het woord spel"));
-    // The window reads left to right whatever the application's language.
-    setLayoutDirection(Qt::LeftToRight);
     BuildLayout(*this);
     FitScrollRangeToControls();
-    // The client area that a 691 x 500 window with a Windows frame leaves.
-    resize(681, 473);
-    move(304, 170);
-    RunCreateHandler([this] { FormCreate(this); });
+    // An error escaping the creation handler goes to the error box, and the
+    // creation of the window completes all the same.
+    RunHandler([this] { FormCreate(this); });
 }
 
 TForm1::~TForm1() {
@@ -24,7 +21,7 @@ TForm1::~TForm1() {
         Form1 = nullptr;
 }
 
-std::array<TButton*, 26> TForm1::LetterButtonsInOrder() const {
+std::array<TButton*, LetterCount> TForm1::LetterButtonsInOrder() const {
     return {ButtonA, ButtonB, ButtonC, ButtonD, ButtonE, ButtonF, ButtonG, ButtonH, ButtonI,
             ButtonJ, ButtonK, ButtonL, ButtonM, ButtonN, ButtonO, ButtonP, ButtonQ, ButtonR,
             ButtonS, ButtonT, ButtonU, ButtonV, ButtonW, ButtonX, ButtonY, ButtonZ};

@@ -4,8 +4,9 @@
 #include "Edit.h"
 #include "Form.h"
 #include "FormView.h"
+#include "GameState.h"
+#include "Image.h"
 #include "Label.h"
-#include "Picture.h"
 
 #include <array>
 
@@ -81,7 +82,7 @@ public:
     void ButtonSpelregelsClick(TObject* Sender);
 
     // ButtonA first, ButtonZ last.
-    std::array<TButton*, 26> LetterButtonsInOrder() const;
+    std::array<TButton*, LetterCount> LetterButtonsInOrder() const;
 
 private:
     void LetterClick(char letter, TButton* own);
@@ -92,6 +93,7 @@ private:
 // The one main window, valid from the start of its construction to its end.
 extern TForm1* Form1;
 
-inline const char* const RulesText =
+inline constexpr char RulesText[] =
     "In dit spel is het de bedoeling dat je het woord raadt door op de letters te drukken. "
     "Elke foute letter word opgeteld en bij 6 fouten is het spel afgelopen. Veel plezier ermee!";
+static_assert(sizeof RulesText - 1 == 176, "the rules are one paragraph of 176 characters");

@@ -1,11 +1,11 @@
 #include "Application.h"
 #include "MainIcon.h"
-#include "Program.h"
 #include "TForm1.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv, MainIcon);
-    InitializeProgram();
+    // Lets the desktop match the window with the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("nl.raadhetwoord.RaadHetWoord"));
     TForm1 form;
     return Application->Run(&form);
 }

@@ -212,24 +212,4 @@ TEST(WordListFileStreaming, longLineSpanningManyBuffersIsWhole) {
     EXPECT_EQ(list[1], "b");
 }
 
-TEST(ErrorBoxText, appendsADotOnlyAfterBytesAboveTheDot) {
-    struct Row {
-        const char* message;
-        const char* shown;
-    };
-    const Row rows[] = {
-        {"File not found", "File not found."},
-        {"I/O error 5", "I/O error 5."},
-        {"Al gedaan.", "Al gedaan."},
-        {"Hola!", "Hola!"},
-        {"komma,", "komma,"},
-        {"", ""},
-        {"caf\xe9", "caf\xe9."},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.message);
-        EXPECT_EQ(ErrorBoxText(row.message), row.shown);
-    }
-}
-
 } // namespace

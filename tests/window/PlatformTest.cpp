@@ -1,4 +1,4 @@
-#include "AnsiText.h"
+#include "AnsiCodePage.h"
 #include "Application.h"
 #include "ApplicationTitle.h"
 #include "Button.h"
@@ -10,7 +10,9 @@
 
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -59,7 +61,7 @@ TEST(EditBoxText, charactersOutsideTheCodePageBecomeQuestionMarks) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(TextToAnsi(row.typed), row.bytes);
+        EXPECT_EQ(EncodeAnsi(row.typed), row.bytes);
     }
 }
 
@@ -112,6 +114,26 @@ TEST(InformationBox, yesBoxIgnoresEscape) {
     EXPECT_TRUE(openAfterEscape);
 }
 
+TEST(ErrorBox, appendsADotOnlyAfterBytesAboveTheDot) {
+    struct Row {
+        const char* message;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"File not found", "File not found."},
+        {"I/O error 5", "I/O error 5."},
+        {"Al gedaan.", "Al gedaan."},
+        {"Hola!", "Hola!"},
+        {"komma,", "komma,"},
+        {"", ""},
+        {"caf\xe9", "caf\xe9."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(ErrorBoxText(row.message), row.shown);
+    }
+}
+
 TEST(ErrorBox, hasTheTitleTheCriticalIconAndOneOkButton) {
     const auto seen = WithBoxes([] { ShowErrorBox("Spel", "Kapot."); }, PressKey(Qt::Key_Return));
     ASSERT_EQ(seen.size(), 1u);
@@ -137,6 +159,27 @@ TEST(Application, errorEscapingAHandlerIsShownAndTheLoopGoesOn) {
         EXPECT_EQ(seen[0].text, "Mis.");
     }
     EXPECT_EQ(clicks, 2);
+}
+
+TEST(Application, errorEscapingAHandlerIsShownByItsMessage) {
+    struct Row {
+        const char* name;
+        std::function<void()> fail;
+        QString shown;
+    };
+    const Row rows[] = {
+        {"a message gets its dot", [] { throw std::runtime_error("Mis"); }, "Mis."},
+        {"a failed allocation", [] { throw std::bad_alloc(); }, "Out of memory."},
+        {"an error of no known kind", [] { throw 42; }, "Unknown error."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto seen = WithBoxes([&] { RunHandler(row.fail); }, PressKey(Qt::Key_Return));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].title, Application->Title);
+        EXPECT_EQ(seen[0].text, row.shown);
+        EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
+    }
 }
 
 TEST(JpegDecoder, reportsGarbageAsAnError) {

@@ -1,4 +1,4 @@
-#include "AnsiText.h"
+#include "AnsiCodePage.h"
 #include "MessageBoxes.h"
 #include "WindowFixture.h"
 

@@ -200,7 +200,6 @@ TEST_F(WindowTest, rulesBoxChangesNothing) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].title, "Information");
     EXPECT_EQ(seen[0].text.toStdString(), RulesText);
-    EXPECT_EQ(std::string(RulesText).size(), 176u);
     EXPECT_EQ(seen[0].buttons, QStringList{"OK"});
     EXPECT_EQ(GameState.Score, before.Score);
     EXPECT_EQ(GameState.TargetWord, before.TargetWord);

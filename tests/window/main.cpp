@@ -1,5 +1,4 @@
 #include "Application.h"
-#include "Program.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -11,6 +10,5 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     TApplication application(argc, argv);
-    InitializeProgram();
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "AnsiText.h"
+#include "AnsiCodePage.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -47,13 +47,13 @@ bool IsAscii(const QString& text) {
 
 // ASCII is the same in Windows-1252: such texts, the usual ones, skip the
 // converter, which also keeps ICU out of the program's start-up.
-QString AnsiToText(std::string_view bytes) {
+QString DecodeAnsi(std::string_view bytes) {
     if (IsAscii(bytes))
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     return Decoder().decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-std::string TextToAnsi(const QString& text) {
+std::string EncodeAnsi(const QString& text) {
     if (IsAscii(text)) {
         const QByteArray bytes = text.toLatin1();
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));

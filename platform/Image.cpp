@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "Image.h"
 
 #include "JpegDecoder.h"
 
