@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -55,11 +56,58 @@ TEST_F(WindowTest, opensWithDotsEmptyCountersBoldButtonsAndFocusOnButtonA) {
     EXPECT_EQ(form_->ButtonA->cursor().shape(), Qt::ArrowCursor);
 }
 
-TEST_F(WindowTest, closingAsksNothing) {
+TEST_F(WindowTest, everyLetterButtonRevealsItsOwnPositionAndUnderlinesItself) {
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
+    StartWith(alphabet);
+    const auto letters = form_->LetterButtonsInOrder();
+    for (std::size_t i = 0; i + 1 < alphabet.size(); ++i) {
+        TButton* button = letters[i];
+        SCOPED_TRACE(button->objectName().toStdString());
+        const std::string before = Word();
+        Click(button);
+        std::string expected = before;
+        expected[i] = alphabet[i];
+        EXPECT_EQ(Word(), expected);
+        EXPECT_EQ(Score(), std::to_string(10 * (i + 1)));
+        EXPECT_EQ(Faults(), "0");
+        EXPECT_EQ(Underlined(),
+                  QString::fromStdString(alphabet.substr(0, i + 1)).toUpper().toStdString());
+    }
+    // The last letter completes the word: its box, then the next word with only Z underlined.
+    std::string wordDuringMessage;
+    const auto seen = WithBoxes([&] { Click(form_->ButtonZ); },
+                                [&](QMessageBox& box) {
+                                    wordDuringMessage = Word();
+                                    PressKey(Qt::Key_Return)(box);
+                                });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(wordDuringMessage, alphabet);
+    EXPECT_EQ(Word(), std::string(26, '.'));
+    EXPECT_EQ(Score(), "260");
+    EXPECT_EQ(Underlined(), "Z");
+}
+
+TEST_F(WindowTest, closingAsksNothingAndEndsTheRunWithExitCodeZero) {
     StartWith("kaas");
     Click(form_->ButtonK);
-    const auto seen = WithBoxes([&] { form_->windowHandle()->close(); }, PressKey(Qt::Key_Return));
+    bool stuck = false;
+    int exitCode = -1;
+    const auto seen = WithBoxes(
+        [&] {
+            // The close box and Alt+F4 reach Qt as this close request of the window system.
+            QTimer::singleShot(0, form_.get(), [&] { form_->windowHandle()->close(); });
+            QTimer stuckTimer;
+            stuckTimer.callOnTimeout([&] {
+                stuck = true;
+                QCoreApplication::exit();
+            });
+            stuckTimer.start(10000);
+            exitCode = Application->Run(form_.get());
+        },
+        PressKey(Qt::Key_Return));
     EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(stuck) << "the loop ends when the window closes";
+    EXPECT_EQ(exitCode, 0);
     EXPECT_FALSE(form_->isVisible());
 }
 
