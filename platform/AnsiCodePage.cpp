@@ -1,86 +1,56 @@
 #include "AnsiCodePage.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-#include <algorithm>
+#include <array>
 
 namespace {
 
-constexpr char Substitute = '\x1a';
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F. The five bytes it
+// leaves undefined stand for the C1 controls of the same number, so that
+// every byte has a character and comes back as itself.
+constexpr std::array<char16_t, 32> High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
 
-// Every byte has a character in Windows-1252, so decoding never fails and one
-// decoder serves the whole run. An encoder's error flag cannot be cleared, so
-// each text gets a fresh one.
-QStringDecoder& Decoder() {
-    static QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
-    return decoder;
+constexpr char Unmapped = '?';
+
+char16_t CharacterOf(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : byte;
 }
 
-QByteArray Encode(QStringView text, bool* failed) {
-    QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    *failed = encoder.hasError();
-    return bytes;
-}
-
-// Code points of text, a surrogate pair counting as one.
-qsizetype CodePoints(QStringView text) {
-    qsizetype count = text.size();
-    for (qsizetype i = 0; i + 1 < text.size(); ++i)
-        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) {
-            --count;
-            ++i;
-        }
-    return count;
-}
-
-bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool IsAscii(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+char ByteOf(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (std::size_t i = 0; i < High.size(); ++i)
+        if (High[i] == c)
+            return static_cast<char>(0x80 + i);
+    return Unmapped;
 }
 
 } // namespace
 
-// ASCII is the same in Windows-1252: such texts, the usual ones, skip the
-// converter, which also keeps ICU out of the program's start-up.
 QString DecodeAnsi(std::string_view bytes) {
-    if (IsAscii(bytes))
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return Decoder().decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes)
+        *out++ = QChar(CharacterOf(static_cast<unsigned char>(byte)));
+    return text;
 }
 
+// One byte per code point: a surrogate pair is one character outside the code
+// page, and so is a surrogate standing alone.
 std::string EncodeAnsi(const QString& text) {
-    if (IsAscii(text)) {
-        const QByteArray bytes = text.toLatin1();
-        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    }
-    bool failed = false;
-    const QByteArray bytes = Encode(text, &failed);
-    std::string result(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (!failed)
-        return result;
-
-    // The encoder marks an unmappable character with 0x1A, which is also a real
-    // character of the code page: tell them apart by the character it stands for.
-    if (bytes.size() == CodePoints(text)) {
-        qsizetype unit = 0;
-        for (char& byte : result) {
-            const bool pair = text[unit].isHighSurrogate() && unit + 1 < text.size() &&
-                              text[unit + 1].isLowSurrogate();
-            if (byte == Substitute && text[unit] != QChar(Substitute))
-                byte = '?';
-            unit += pair ? 2 : 1;
-        }
-        return result;
-    }
-    result.clear();
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QByteArray one = Encode(QStringView(text).sliced(i, 1), &failed);
-        result += failed || one.size() != 1 ? '?' : one.front();
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            bytes += Unmapped;
+            ++i;
+        } else {
+            bytes += c.isSurrogate() ? Unmapped : ByteOf(c.unicode());
+        }
     }
-    return result;
+    return bytes;
 }
