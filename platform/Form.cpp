@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include "Accessible.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -15,6 +17,7 @@ void Fill(QWidget* widget, const QColor& color) {
 } // namespace
 
 TForm::TForm() : scroller_(new QScrollArea(this)), client_(new QWidget) {
+    InstallFormAccessibility();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroller_);

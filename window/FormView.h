@@ -16,6 +16,11 @@ public:
     void ShowInformation(const Text& text, TMessageButton button) override;
     void SetButtonFontStyle(TButton* button, TFontStyle style) override;
 
+    // Brings the letter buttons' accessible descriptions in line with what the
+    // window shows once a guess has ended: each tells whether its letter has
+    // been tried, and the focused one also what the three boxes now show.
+    void DescribeGuessOutcome();
+
 private:
     TForm1& form_;
 };

@@ -34,6 +34,9 @@ void TForm1::FormCreate(TObject*) {
 void TForm1::LetterClick(char letter, TButton* own) {
     GuessLetter(GameState, view_, letter);
     view_.SetButtonFontStyle(own, fsUnderline);
+    // A screen reader speaks a description change of the focused control, so
+    // the player hears the outcome without leaving the letter.
+    view_.DescribeGuessOutcome();
 }
 
 void TForm1::ButtonSpelregelsClick(TObject*) {
