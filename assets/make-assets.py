@@ -3,16 +3,21 @@
 
 background.jpg: a sunset over calm water with a stony shore, 960 x 720,
 progressive (four scans), 2x1 chroma subsampling, JFIF density 72 x 72 dpi (cjpeg encodes it).
-raadhetwoord.xpm / .png: a 32 x 32 sun in the standard 16 colours with a
-transparency mask (XPM for the program, PNG for the desktop's icon theme).
+raadhetwoord.xpm: a 32 x 32 sun in the standard 16 colours with a transparency mask,
+compiled into the program for its window.
+icons/hicolor/: the same picture for the desktop's icon theme, named after the application id:
+PNGs of 32 to 256 pixels, each pixel of the 32 x 32 picture scaled up to a square, and an SVG
+of the same squares.
 
-Run from anywhere: python3 assets/make-assets.py (needs libjpeg-turbo-progs).
+Run from anywhere: python3 assets/make-assets.py [--icons]
+(needs python3 alone, and libjpeg-turbo-progs for the photograph; --icons draws only the icons).
 """
 import math
 import os
 import random
 import struct
 import subprocess
+import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -20,6 +25,8 @@ W, H = 960, 720
 HORIZON = 250
 SHORE = 400
 SUN_X, SUN_Y, SUN_R = 600, 226, 40
+APP_ID = "nl.raadhetwoord.RaadHetWoord"
+ICON_SIZES = (32, 48, 64, 128, 256)
 
 
 def clamp(v):
@@ -154,21 +161,56 @@ def write_xpm(rows):
         f.write("\n".join(lines) + "\n};\n")
 
 
-def write_png(rows):
-    raw = b"".join(b"\0" + b"".join(
-        bytes(PALETTE[c] + (255,)) if c != " " else b"\0\0\0\0" for c in row) for row in rows)
+def icon_path(folder, extension):
+    path = os.path.join(HERE, "icons", "hicolor", folder, "apps", APP_ID + extension)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    return path
+
+
+def write_png(rows, size):
+    n = len(rows)
+    raw = b""
+    for y in range(size):  # nearest neighbour, so the pixels stay squares
+        row = rows[y * n // size]
+        raw += b"\0" + b"".join(bytes(PALETTE[c] + (255,)) if c != " " else b"\0\0\0\0"
+                                for c in (row[x * n // size] for x in range(size)))
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(
             ">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 32, 32, 8, 6, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    open(os.path.join(HERE, "raadhetwoord.png"), "wb").write(png)
+    with open(icon_path("%dx%d" % (size, size), ".png"), "wb") as f:
+        f.write(png)
+
+
+def write_svg(rows):
+    """One rectangle per run of equal pixels in a row."""
+    rects = []
+    for y, row in enumerate(rows):
+        x = 0
+        while x < len(row):
+            end = x
+            while end < len(row) and row[end] == row[x]:
+                end += 1
+            if row[x] != " ":
+                rects.append('  <rect x="%d" y="%d" width="%d" height="1" fill="#%02X%02X%02X"/>'
+                             % ((x, y, end - x) + PALETTE[row[x]]))
+            x = end
+    with open(icon_path("scalable", ".svg"), "w") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" '
+                'viewBox="0 0 32 32" shape-rendering="crispEdges">\n')
+        f.write("\n".join(rects) + "\n</svg>\n")
 
 
 if __name__ == "__main__":
-    write_jpeg(draw_background())
+    if sys.argv[1:] not in ([], ["--icons"]):
+        sys.exit("usage: make-assets.py [--icons]")
+    if not sys.argv[1:]:
+        write_jpeg(draw_background())
     icon = draw_icon()
     write_xpm(icon)
-    write_png(icon)
+    for size in ICON_SIZES:
+        write_png(icon, size)
+    write_svg(icon)

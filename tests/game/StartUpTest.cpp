@@ -1,8 +1,8 @@
 #include "StartUp.h"
 #include "InOutError.h"
 
-#include "../support/TempFolder.h"
 #include "FakeView.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "WordListFile.h"
 #include "InOutError.h"
 
-#include "../support/TempFolder.h"
+#include "TempFolder.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 
 #include "TForm1.h"
 
-#include "../support/TempFolder.h"
+#include "TempFolder.h"
 
 #include <QApplication>
 #include <QTest>
