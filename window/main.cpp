@@ -5,7 +5,7 @@
 int main(int argc, char** argv) {
     TApplication application(argc, argv, MainIcon);
     // Lets the desktop match the window with the installed entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("nl.raadhetwoord.RaadHetWoord"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(RAAD_APP_ID));
     TForm1 form;
     return Application->Run(&form);
 }
