@@ -38,7 +38,8 @@ void ExitUnlessADisplayIsNamed() {
         return;
     std::fprintf(stderr, "%s: no display; set DISPLAY or WAYLAND_DISPLAY\n",
                  program_invocation_short_name);
-    std::exit(1);
+    // No static destructors: threads that main started may still be running.
+    std::_Exit(1);
 }
 
 QString DisplaySettings() {
