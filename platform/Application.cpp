@@ -7,13 +7,112 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QSocketNotifier>
+#include <QStringList>
 #include <QWidget>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
 #include <new>
+#include <unistd.h>
+#include <vector>
 
 TApplication* Application = nullptr;
 
+namespace {
+
+// What Qt sees of the command line: the program's name and nothing else.
+// Both outlive the application object, as QApplication requires.
+int qtArgc = 1;
+char noName[] = "";
+char* qtArgv[] = {noName, nullptr};
+
+void ExitUnlessADisplayIsNamed() {
+    // A platform chosen by the user (offscreen, say) needs no display of ours.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    std::fprintf(stderr, "%s: no display; set DISPLAY or WAYLAND_DISPLAY\n",
+                 program_invocation_short_name);
+    // No static destructors: threads that main started may still be running.
+    std::_Exit(1);
+}
+
+QString DisplaySettings() {
+    QStringList settings;
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            settings << QString::fromLatin1(name) + u'=' + qEnvironmentVariable(name);
+    }
+    return settings.join(QStringLiteral(", "));
+}
+
+// Qt's messages while its platform starts are held back: when no display can
+// be opened, Qt's several lines of advice give way to one line of ours.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::mutex heldMutex;
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler handlerBeforeStart = nullptr;
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s: cannot connect to the display (%s)\n",
+                     program_invocation_short_name, qPrintable(DisplaySettings()));
+        std::fflush(stderr);
+        // Not abort(): no core file, and nothing of the half-made application runs.
+        std::_Exit(1);
+    }
+    const std::lock_guard lock(heldMutex);
+    heldMessages.push_back({type, QByteArray(context.category ? context.category : ""), text});
+}
+
+int& StartArguments(int argc, char** argv) {
+    ExitUnlessADisplayIsNamed();
+    if (argc > 0 && argv && argv[0])
+        qtArgv[0] = argv[0];
+    handlerBeforeStart = qInstallMessageHandler(HoldStartMessage);
+    return qtArgc;
+}
+
+void ReleaseStartMessages() {
+    qInstallMessageHandler(handlerBeforeStart);
+    std::vector<HeldMessage> messages;
+    {
+        const std::lock_guard lock(heldMutex);
+        messages.swap(heldMessages);
+    }
+    for (const HeldMessage& message : messages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        handlerBeforeStart(message.type, context, message.text);
+    }
+}
+
+constexpr std::array EndSignals{SIGTERM, SIGHUP, SIGINT};
+std::array<struct sigaction, EndSignals.size()> actionsBefore{};
+std::array<bool, EndSignals.size()> caught{};
+int endPipe[2] = {-1, -1};
+
+void OnEndSignal(int) {
+    const int savedErrno = errno;
+    const char byte = 1;
+    // The one thing safe to do here; the event loop reads the pipe.
+    [[maybe_unused]] const ssize_t written = write(endPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+} // namespace
+
 TApplication::TApplication(int& argc, char** argv, const char* const* mainIcon)
-    : QApplication(argc, argv) {
+    : QApplication(StartArguments(argc, argv), qtArgv) {
+    ReleaseStartMessages();
     Application = this;
     // applicationFilePath() reads the running executable, not argv[0].
     Title = ApplicationTitleFromPath(applicationFilePath());
@@ -21,15 +120,62 @@ TApplication::TApplication(int& argc, char** argv, const char* const* mainIcon)
         setWindowIcon(QIcon(QPixmap(mainIcon)));
     InstallFontSubstitutes();
     // No applicationDisplayName on purpose: Qt would append it to every window title.
+    EndOnSignals();
 }
 
 TApplication::~TApplication() {
+    StopEndingOnSignals();
     Application = nullptr;
 }
 
+void TApplication::EndOnSignals() {
+    if (pipe2(endPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    endSignals_ = new QSocketNotifier(endPipe[0], QSocketNotifier::Read, this);
+    connect(endSignals_, &QSocketNotifier::activated, this, [this] {
+        char bytes[16];
+        while (read(endPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        endRequested_ = true;
+        // Ends every running loop, a modal box's as well as the main one.
+        exit(0);
+    });
+    for (std::size_t i = 0; i < EndSignals.size(); ++i) {
+        struct sigaction current {};
+        sigaction(EndSignals[i], nullptr, &current);
+        // Started with the signal ignored (nohup, say): that was asked for.
+        if (current.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = OnEndSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        caught[i] = sigaction(EndSignals[i], &action, &actionsBefore[i]) == 0;
+    }
+}
+
+void TApplication::StopEndingOnSignals() {
+    for (std::size_t i = 0; i < EndSignals.size(); ++i) {
+        if (caught[i])
+            sigaction(EndSignals[i], &actionsBefore[i], nullptr);
+        caught[i] = false;
+    }
+    delete endSignals_;
+    endSignals_ = nullptr;
+    for (int& end : endPipe) {
+        if (end >= 0)
+            close(end);
+        end = -1;
+    }
+}
+
 int TApplication::Run(QWidget* mainForm) {
-    mainForm->show();
-    exec();
+    // A signal while the window was being created (during its error box, say)
+    // has ended the program before its loop.
+    if (!endRequested_) {
+        mainForm->show();
+        exec();
+    }
     return 0;
 }
 

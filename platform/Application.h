@@ -4,9 +4,17 @@
 #include <exception>
 #include <functional>
 
+class QSocketNotifier;
+
 // The program's application object: its title comes from the program file,
 // and an error that escapes an event handler is shown in the error box while
 // the event loop goes on.
+//
+// Qt is given the program's name only, never the arguments, so no command-line
+// option chooses a plugin, style or style sheet. Without a display the process
+// says so in one line on stderr and exits with code 1 before Qt starts.
+// SIGTERM, SIGHUP and SIGINT end the event loop, also a modal box's, as closing
+// the window does; a signal that the process inherited as ignored stays ignored.
 class TApplication : public QApplication {
 public:
     // mainIcon: the program icon as XPM data compiled into the program, which
@@ -23,6 +31,13 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
     QString Title;
+
+private:
+    void EndOnSignals();
+    void StopEndingOnSignals();
+
+    QSocketNotifier* endSignals_ = nullptr;
+    bool endRequested_ = false;
 };
 
 extern TApplication* Application;

@@ -3,6 +3,8 @@
 #include "Application.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPen>
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -34,4 +36,19 @@ void TButton::keyPressEvent(QKeyEvent* event) {
     default:
         QPushButton::keyPressEvent(event);
     }
+}
+
+void TButton::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The style's sign of the focus is a thin outline changing colour, too
+    // faint to find at a glance.
+    constexpr int frameWidth = 2;
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Highlight), frameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(rect()).adjusted(frameWidth / 2.0, frameWidth / 2.0, -frameWidth / 2.0,
+                                             -frameWidth / 2.0));
 }

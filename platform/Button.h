@@ -4,7 +4,8 @@
 #include <functional>
 
 // A push button: a click, Enter or Space presses it; the arrow keys move the
-// focus along the tab order.
+// focus along the tab order. With the focus it shows a frame of the palette's
+// highlight colour all round, on top of the style's own look.
 class TButton : public QPushButton {
 public:
     explicit TButton(QWidget* parent);
@@ -13,4 +14,5 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -5,6 +5,8 @@
 
 // A single-line edit box with no length limit whose text is a byte string in
 // the ANSI code page. Focused other than by the mouse, it selects all its text.
+// Up and Down move the insertion point as Left and Right do, and a character
+// typed with Alt held types nothing.
 class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent);
@@ -15,4 +17,5 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

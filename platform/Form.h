@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QObject>
+#include <QRect>
 #include <QWidget>
 
 class QScrollArea;
+class TFormClient;
 
 using TObject = QObject;
 
@@ -12,21 +14,33 @@ using TObject = QObject;
 // Where the window is smaller than the controls' extent, scroll bars appear;
 // where it is larger, the colour shows beyond them. Sizes are Qt's
 // device-independent pixels, so a high-density screen scales the whole form.
+// The form has no minimum size and handles no key itself: it scrolls by its
+// scroll bars and the mouse wheel, and by moving the focus to a control out of
+// view. Shown where it would reach beyond its screen's available area, it is
+// moved in, and shrunk to that area if need be.
 class TForm : public QWidget {
 public:
     TForm();
 
     // The parent of every control of the form.
-    QWidget* Client() const { return client_; }
+    QWidget* Client() const;
 
-    // The colour of the client area wherever no opaque control covers it.
+    // The colour of the client area wherever no opaque control covers it. It is
+    // the form's background only: the controls keep the application's palette.
     void SetColor(const QColor& color);
 
 protected:
     // Called once all controls exist: the scroll range becomes their extent.
     void FitScrollRangeToControls();
 
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     QScrollArea* scroller_;
-    QWidget* client_;
+    TFormClient* client_;
 };
+
+// A window's frame moved into the available area, and shrunk to it where the
+// frame is wider or taller.
+QRect KeptWithin(const QRect& frame, const QRect& available);

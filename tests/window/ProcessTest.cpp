@@ -1,0 +1,335 @@
+#include "WindowFixture.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStringList>
+#include <QStyle>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr char TestScreen[] = "offscreen:configfile=" RAAD_FIXTURES "/screen-1280x1024.json";
+
+QProcessEnvironment Headless(const char* platform = TestScreen) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", platform);
+    return environment;
+}
+
+// A child starts as from a desktop session: the end signals caught by default,
+// none blocked, whatever the test runner was started with.
+void DefaultSignals() {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+        std::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+void DefaultSignalsButIgnoreHangup() {
+    DefaultSignals();
+    std::signal(SIGHUP, SIG_IGN);
+}
+
+std::set<std::string> Names(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+struct Stat {
+    char state;
+    long long cpuTicks;
+};
+
+std::optional<Stat> ReadStat(qint64 pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(file, line) || line.rfind(')') == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    Stat stat{};
+    fields >> stat.state;
+    std::string skipped;
+    for (int field = 4; field <= 13; ++field)
+        fields >> skipped;
+    long long user = 0, system = 0;
+    fields >> user >> system;
+    stat.cpuTicks = user + system;
+    return stat;
+}
+
+bool CatchesTerm(qint64 pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
+// Waits until the program sleeps in an event loop: its handlers are in place,
+// and it has used no processor time for a while. False if it ended instead.
+bool WaitUntilIdle(const QProcess& program) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    auto quietSince = Clock::now();
+    long long lastTicks = -1;
+    while (Clock::now() < deadline) {
+        const std::optional<Stat> stat = ReadStat(program.processId());
+        if (!stat || stat->state == 'Z')
+            return false;
+        const bool quiet =
+            stat->state == 'S' && stat->cpuTicks == lastTicks && CatchesTerm(program.processId());
+        if (!quiet)
+            quietSince = Clock::now();
+        else if (Clock::now() - quietSince >= std::chrono::milliseconds(400))
+            return true;
+        lastTicks = stat->cpuTicks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void StartProgram(QProcess& program, const TempFolder& folder, const QStringList& arguments = {}) {
+    program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+    program.setProcessEnvironment(Headless());
+    program.start(RAAD_PROGRAM, arguments);
+}
+
+TEST(ProgramEnd, eachEndSignalEndsTheProgramAsClosingDoes) {
+    struct Row {
+        const char* name;
+        int signal;
+        bool withWordList;
+    };
+    const Row rows[] = {
+        {"SIGTERM while idle", SIGTERM, true},
+        {"SIGHUP while idle", SIGHUP, true},
+        {"SIGINT while idle", SIGINT, true},
+        {"SIGTERM while the error box is open", SIGTERM, false},
+        {"SIGHUP while the error box is open", SIGHUP, false},
+        {"SIGINT while the error box is open", SIGINT, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        if (row.withWordList)
+            std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt",
+                                       folder.path() / "Lexiwoord.txt");
+        const auto before = Names(folder.path());
+        QProcess program;
+        program.setChildProcessModifier(DefaultSignals);
+        StartProgram(program, folder);
+        ASSERT_TRUE(WaitUntilIdle(program)) << program.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), row.signal), 0);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(Names(folder.path()), before) << "nothing written, no core file";
+    }
+}
+
+TEST(ProgramEnd, aHangupIgnoredByTheStarterStaysIgnored) {
+    TempFolder folder;
+    std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
+    QProcess program;
+    program.setChildProcessModifier(DefaultSignalsButIgnoreHangup);
+    StartProgram(program, folder);
+    ASSERT_TRUE(WaitUntilIdle(program));
+    ::kill(static_cast<pid_t>(program.processId()), SIGHUP);
+    EXPECT_FALSE(program.waitForFinished(500)) << "as under nohup";
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST(ProgramWithoutDisplay, saysSoInOneLineAndExitsWithCodeOne) {
+    struct Row {
+        const char* name;
+        const char* variable;
+        const char* value;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"no display named", nullptr, nullptr,
+         "raadhetwoord: no display; set DISPLAY or WAYLAND_DISPLAY\n"},
+        {"an X display that nobody serves", "DISPLAY", ":4097",
+         "raadhetwoord: cannot connect to the display (DISPLAY=:4097)\n"},
+        {"a Wayland display that nobody serves", "WAYLAND_DISPLAY", "raad-nobody-listens",
+         "raadhetwoord: cannot connect to the display (WAYLAND_DISPLAY=raad-nobody-listens)\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+            environment.remove(name);
+        if (row.variable)
+            environment.insert(row.variable, row.value);
+        QProcess program;
+        program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        program.setProcessEnvironment(environment);
+        program.start(RAAD_PROGRAM, {});
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(program.readAllStandardError().toStdString(), row.line);
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
+        EXPECT_EQ(Names(folder.path()), std::set<std::string>{"Lexiwoord.txt"}) << "no core file";
+    }
+}
+
+TEST(ProgramArguments, aPlatformPluginNamedOnTheCommandLineIsNeverLoaded) {
+    TempFolder folder;
+    std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
+    QProcess program;
+    program.setChildProcessModifier(DefaultSignals);
+    const QString here = QString::fromStdString(folder.path().string());
+    StartProgram(program, folder,
+                 {"-platform", "raad-no-such-plugin", "-platformpluginpath", here, "-plugin",
+                  "raad-no-such-plugin"});
+    ASSERT_TRUE(WaitUntilIdle(program)) << program.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Run only as a child of the tests below: prints what the window came out as.
+TEST_F(WindowFixture, DISABLED_reportsTheWindowAsShown) {
+    StartWith("kaas");
+    const QRect frame = form_->frameGeometry();
+    const QRect screen = form_->screen()->availableGeometry();
+    const auto direction = [](Qt::LayoutDirection d) { return d == Qt::LeftToRight ? "LR" : "RL"; };
+    std::cout << "window:"
+              << " title=" << form_->windowHandle()->title().toStdString()
+              << " style=" << QApplication::style()->name().toStdString()
+              << " sheet=" << qApp->styleSheet().toStdString()
+              << " platform=" << QGuiApplication::platformName().toStdString()
+              << " direction=" << direction(QGuiApplication::layoutDirection()) << '/'
+              << direction(form_->layoutDirection()) << '/'
+              << direction(form_->Scorebox->layoutDirection()) << " frame=" << frame.x() << ','
+              << frame.y() << ',' << frame.width() << ',' << frame.height()
+              << " client=" << form_->width() << ',' << form_->height() << " screen=" << screen.x()
+              << ',' << screen.y() << ',' << screen.width() << ',' << screen.height() << std::endl;
+}
+
+std::string ReportedWindow(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{"--gtest_also_run_disabled_tests",
+                            "--gtest_filter=WindowFixture.DISABLED_reportsTheWindowAsShown"} +
+                    arguments);
+    if (!child.waitForFinished(30000))
+        child.kill();
+    child.waitForFinished();
+    std::istringstream lines(child.readAllStandardOutput().toStdString());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("window: ", 0) == 0)
+            return line;
+    }
+    return "no report; stderr: " + child.readAllStandardError().toStdString();
+}
+
+TEST(ProgramArguments, qtOptionsOnTheCommandLineChangeNothing) {
+    const std::string plain = ReportedWindow({}, Headless());
+    ASSERT_NE(plain.find("title=Raad het woord spel style="), std::string::npos) << plain;
+    ASSERT_NE(plain.find("direction=LR/LR/LR"), std::string::npos) << plain;
+
+    TempFolder folder;
+    folder.Write("red.qss", "* { color: red; background: red }");
+    const QString sheet = QString::fromStdString((folder.path() / "red.qss").string());
+    struct Row {
+        const char* name;
+        QStringList arguments;
+    };
+    const Row rows[] = {
+        {"a window title", {"-qwindowtitle", "Hacked"}},
+        {"a style", {"-style", "windows"}},
+        {"a style sheet file", {"-stylesheet", sheet}},
+        {"right to left", {"-reverse"}},
+        {"a window geometry", {"-qwindowgeometry", "200x100+5+5"}},
+        {"a platform plugin", {"-platform", "minimal"}},
+        {"all of them at once",
+         {"-qwindowtitle", "Hacked", "-style=windows", "-reverse", "-stylesheet", sheet}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ReportedWindow(row.arguments, Headless()), plain);
+    }
+}
+
+struct Rect {
+    int x, y, width, height;
+};
+
+Rect Field(const std::string& report, const std::string& name) {
+    Rect rect{-1, -1, -1, -1};
+    const auto at = report.find(" " + name + "=");
+    if (at != std::string::npos) {
+        std::istringstream numbers(report.substr(at + name.size() + 2));
+        char comma;
+        numbers >> rect.x >> comma >> rect.y >> comma >> rect.width >> comma >> rect.height;
+    }
+    return rect;
+}
+
+TEST(WindowOnItsScreen, opensWithinTheScreensAvailableAreaAtAnyScale) {
+    struct Row {
+        const char* name;
+        const char* scale;
+        const char* platform;
+        bool atLayoutPosition;
+        bool shrunk;
+    };
+    const Row rows[] = {
+        {"scale 1 on 1280 x 1024 stays where the layout puts it", "1", TestScreen, true, false},
+        {"scale 2 on 1280 x 1024 is moved in and shrunk", "2", TestScreen, false, true},
+        {"scale 1 on 800 x 600 is moved in", "1",
+         "offscreen:configfile=" RAAD_FIXTURES "/screen-800x600.json", false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QProcessEnvironment environment = Headless(row.platform);
+        environment.insert("QT_SCALE_FACTOR", row.scale);
+        const std::string report = ReportedWindow({}, environment);
+        const Rect frame = Field(report, "frame");
+        const Rect screen = Field(report, "screen");
+        ASSERT_GT(screen.width, 0) << report;
+        EXPECT_GE(frame.x, screen.x);
+        EXPECT_GE(frame.y, screen.y);
+        EXPECT_LE(frame.x + frame.width, screen.x + screen.width);
+        EXPECT_LE(frame.y + frame.height, screen.y + screen.height);
+        if (row.atLayoutPosition) {
+            EXPECT_EQ(frame.x, 304);
+            EXPECT_EQ(frame.y, 170);
+            EXPECT_NE(report.find(" client=681,473 "), std::string::npos) << report;
+        } else {
+            EXPECT_TRUE(frame.x + frame.width == screen.x + screen.width ||
+                        frame.y + frame.height == screen.y + screen.height)
+                << "moved in no further than needed: " << report;
+        }
+        EXPECT_EQ(frame.width == screen.width, row.shrunk) << report;
+        if (!row.shrunk) {
+            EXPECT_NE(report.find(" client=681,473 "), std::string::npos) << report;
+        }
+    }
+}
+
+} // namespace
