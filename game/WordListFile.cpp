@@ -123,10 +123,10 @@ private:
     // peak; pages the line never reaches stay untouched.
     void Append(Text& entry, std::string_view bytes) {
         const std::size_t need = entry.size() + bytes.size();
+        const std::size_t limit = WordListBudget - held_;
+        if (need > limit)
+            throw std::bad_alloc();
         if (need > entry.capacity()) {
-            const std::size_t limit = WordListBudget - held_;
-            if (need > limit)
-                throw std::bad_alloc();
             const long long offset = consumed_ - static_cast<long long>(end_ - pos_);
             std::size_t room = need;
             if (!entry.empty())
