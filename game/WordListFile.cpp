@@ -117,10 +117,9 @@ private:
         return !atEnd_;
     }
 
-    // Room for a line grows within what the budget leaves. A line that goes on past
-    // its first piece may be long: in a regular file the rest of the file bounds
-    // it, so one reservation replaces the doubling, whose copies would double the
-    // peak; pages the line never reaches stay untouched.
+    // Past its first piece a line may be long, so it reserves at once what it may
+    // take: the rest of a regular file, or else all the budget leaves. Pages it
+    // never reaches stay untouched, and no doubling copies raise the peak.
     void Append(Text& entry, std::string_view bytes) {
         const std::size_t need = entry.size() + bytes.size();
         const std::size_t limit = WordListBudget - held_;
@@ -128,15 +127,12 @@ private:
             throw std::bad_alloc();
         if (need > entry.capacity()) {
             const long long offset = consumed_ - static_cast<long long>(end_ - pos_);
-            std::size_t room = need;
-            if (!entry.empty())
-                room = fileSize_ < 0 ? 2 * entry.capacity()
-                                     : entry.size() + std::max(fileSize_ - offset, 0LL);
-            // A fresh string, since reserve on this one would round up to twice its capacity.
-            Text bigger;
-            bigger.reserve(std::clamp(room, need, limit));
-            bigger.append(entry);
-            entry.swap(bigger);
+            std::size_t room = limit;
+            if (entry.empty())
+                room = need;
+            else if (fileSize_ >= 0)
+                room = entry.size() + std::max(fileSize_ - offset, 0LL);
+            entry.reserve(std::clamp(room, need, limit));
         }
         entry.append(bytes);
     }
