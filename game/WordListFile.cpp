@@ -18,14 +18,9 @@ constexpr char LF = '\n';
 constexpr char CR = '\r';
 constexpr char CtrlZ = '\x1a';
 
-// The first LF, CR or Ctrl-Z in bytes, or its size; each later search stops at
-// the earlier hit.
-std::size_t FindLineByte(std::string_view bytes) {
-    std::size_t stop = bytes.size();
-    for (const char c : {CR, LF, CtrlZ})
-        if (const void* hit = std::memchr(bytes.data(), c, stop))
-            stop = static_cast<const char*>(hit) - bytes.data();
-    return stop;
+// The place of the first byte in bytes, or their size.
+std::size_t Find(std::string_view bytes, char byte) {
+    return std::min(bytes.find(byte), bytes.size());
 }
 
 // Streams a file through one chunk; besides it, only the entries grow, and
@@ -55,19 +50,23 @@ public:
         try {
             while (pos_ < end_ || Fill()) {
                 const std::string_view unread(chunk_.get() + pos_, end_ - pos_);
-                const std::size_t stop = FindLineByte(unread);
-                Append(entry, unread.substr(0, stop));
-                pos_ += stop;
+                std::string_view line = unread.substr(0, Find(unread, LF));
+                line = line.substr(0, Find(line, CtrlZ));
+                const std::size_t length = line.size();
+                // CRs go, a run of them at once; the LF, Ctrl-Z or NUL after the
+                // line ends a run. A lone CR is too short to pay for strspn.
+                for (std::size_t cr; (cr = Find(line, CR)) < line.size();) {
+                    Append(entry, line.substr(0, cr));
+                    const char* next = line.data() + cr + 1;
+                    line.remove_prefix(cr + 1 + (*next == CR ? std::strspn(next, "\r") : 0));
+                }
+                Append(entry, line);
+                pos_ += length;
                 if (pos_ == end_)
                     continue;
-                if (chunk_[pos_] == LF)
-                    break;
-                if (chunk_[pos_] == CtrlZ) {
+                if (chunk_[pos_] == CtrlZ)
                     ++pos_;
-                    break;
-                }
-                // This CR and every CR after it; the NUL after the chunk stops the run.
-                pos_ += std::strspn(chunk_.get() + pos_, "\r");
+                break;
             }
         } catch (const std::bad_alloc&) {
             Text().swap(entry);
