@@ -47,6 +47,7 @@ public:
     // The text of the current line up to its LF (left unread), a Ctrl-Z or the end of the file.
     void ReadEntry(Text& entry) {
         entry.clear();
+        lineGoesOn_ = false;
         try {
             while (pos_ < end_ || Fill()) {
                 const std::string_view unread(chunk_.get() + pos_, end_ - pos_);
@@ -62,7 +63,8 @@ public:
                 }
                 Append(entry, line);
                 pos_ += length;
-                if (pos_ == end_)
+                lineGoesOn_ = pos_ == end_;
+                if (lineGoesOn_)
                     continue;
                 if (chunk_[pos_] == CtrlZ)
                     ++pos_;
@@ -116,9 +118,9 @@ private:
         return !atEnd_;
     }
 
-    // Past its first piece a line may be long, so it reserves at once what it may
-    // take: the rest of a regular file, or else all the budget leaves. Pages it
-    // never reaches stay untouched, and no doubling copies raise the peak.
+    // A line that goes on past its chunk may be long, so it reserves at once what
+    // it may take: the rest of a regular file, or else all the budget leaves.
+    // Pages it never reaches stay untouched, and no doubling copies raise the peak.
     void Append(Text& entry, std::string_view bytes) {
         const std::size_t need = entry.size() + bytes.size();
         const std::size_t limit = WordListBudget - held_;
@@ -127,7 +129,7 @@ private:
         if (need > entry.capacity()) {
             const long long offset = consumed_ - static_cast<long long>(end_ - pos_);
             std::size_t room = limit;
-            if (entry.empty())
+            if (!lineGoesOn_)
                 room = need;
             else if (fileSize_ >= 0)
                 room = entry.size() + std::max(fileSize_ - offset, 0LL);
@@ -141,6 +143,7 @@ private:
     long long fileSize_ = -1;
     long long consumed_ = 0;
     bool atEnd_ = false;
+    bool lineGoesOn_ = false;
     std::size_t held_ = 0;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
