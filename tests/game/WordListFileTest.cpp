@@ -364,6 +364,27 @@ TEST(WordListFileErrors, fifoWithoutWriterReadsAsEmptyInsteadOfHanging) {
     EXPECT_EQ(list, List({}));
 }
 
+TEST(WordListFileErrors, fifoWithAWriterWaitsForWhatItWrites) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo("Lexiwoord.txt", 0600), 0);
+    // A read end of the test's own lets the writer open before the reader does
+    // and keeps its writes from failing until the reader is there.
+    const int readEnd = ::open("Lexiwoord.txt", O_RDONLY | O_NONBLOCK);
+    const int writeEnd = ::open("Lexiwoord.txt", O_WRONLY);
+    ASSERT_GE(readEnd, 0);
+    ASSERT_GE(writeEnd, 0);
+    std::thread writer([writeEnd] {
+        for (const std::string line : {"kaas\n", "vis\n"})
+            EXPECT_EQ(::write(writeEnd, line.data(), line.size()), ssize_t(line.size()));
+        ::close(writeEnd);
+    });
+    TWordList list;
+    EXPECT_NO_THROW(ReadWordList(list));
+    writer.join();
+    ::close(readEnd);
+    EXPECT_EQ(list, List({"kaas", "vis"}));
+}
+
 TEST(WordListFileErrors, otherOsErrorsKeepTheirOwnNumberAndMeaning) {
     struct Row {
         int osError;
