@@ -91,6 +91,16 @@ def wordlist_rows(build):
                           capture_output=True, text=True).stdout.strip()
     row("word list, memory for a 100 MB line", f"{float(peak):.2f}x the line", "the line",
         f"{float(peak):.2f}x", "<= 1.2x")
+    crs = b["ReadLineOf/Crs"]["real_time"]
+    letters = b["ReadLineOf/Letters"]["real_time"]
+    row("word list, 200 MB line of CRs", f"{crs:.1f} ms", f"{letters:.1f} ms 200 MB of letters",
+        f"{crs / letters:.2f}x", "<= 1.5x")
+    seconds, mib = map(float, subprocess.run(
+        [f"{build}/bench/bench_wordlist", "--dev-zero"], check=True, capture_output=True,
+        text=True).stdout.split())
+    row("word list, symlink to /dev/zero: time to out of memory, peak memory",
+        f"{seconds:.2f} s, {mib:.1f} MiB", "256 MiB budget", f"{mib / 256:.2f}x",
+        "<= 2 s, <= 1.05x")
 
 
 def guess_rows(build):

@@ -1,6 +1,7 @@
 // Plays a sequence of guesses and word box edits against a recording view and
 // checks what must always hold: FaultCount 0..5 when a guess begins, Score
 // never lower, WordList unchanged, and a fresh mask after every message.
+#include "FakeButtons.h"
 #include "Guess.h"
 
 #include <algorithm>
@@ -54,9 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TGameState state;
     state.WordList.fill(input.Bytes(input.Byte() % 24));
     state.TargetWord = state.WordList[0];
-    static char buttons[LetterCount];
-    for (int i = 0; i < LetterCount; ++i)
-        state.LetterButtons[i] = reinterpret_cast<TButton*>(&buttons[i]);
+    static const FakeButtons buttons;
+    state.LetterButtons = buttons.pointers;
     if (input.Byte() & 1)
         state.Score = 2147483647 - input.Byte();
     RecordingView view;

@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the word list reader as a real file and checks the
-// entries against a byte-at-a-time model of the format.
+// entries against a byte-at-a-time model of the format. The file is read in
+// short pieces, their length set by its first byte, so that any byte can stand
+// where one read ends and the next begins.
 #include "WordListFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +36,17 @@ const std::string& FilePath() {
     return path;
 }
 
+class ShortReads : public FileReads {
+public:
+    explicit ShortReads(std::size_t most) : most_(most) {}
+    ssize_t Read(int fd, void* buffer, std::size_t size) override {
+        return FileReads::Read(fd, buffer, std::min(size, most_));
+    }
+
+private:
+    std::size_t most_;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TWordList list;
     list.fill("stale");
-    ReadWordListFile(FilePath().c_str(), list);
+    ShortReads reads(size == 0 ? 1 : 1 + data[0] % 64);
+    ReadWordListFile(FilePath().c_str(), list, reads);
     if (list != Model(data, size))
         std::abort();
     return 0;

@@ -6,53 +6,28 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <new>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
-// Reads start at one page, enough for a list of short words, and double up
-// to the largest chunk while a file goes on.
-constexpr std::size_t FirstChunk = 4 * 1024;
-constexpr std::size_t LargestChunk = 1024 * 1024;
 constexpr char LF = '\n';
 constexpr char CR = '\r';
 constexpr char CtrlZ = '\x1a';
 
-bool IsSpecial(char c) {
-    return c == LF || c == CR || c == CtrlZ;
+// The place of the first byte in bytes, or their size.
+std::size_t Find(std::string_view bytes, char byte) {
+    return std::min(bytes.find(byte), bytes.size());
 }
 
-// The first LF, CR or Ctrl-Z in [p, end), or end.
-const char* FindSpecial(const char* p, const char* end) {
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8(LF);
-    const __m128i cr = _mm_set1_epi8(CR);
-    const __m128i ctrlZ = _mm_set1_epi8(CtrlZ);
-    for (; end - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
-                                         _mm_cmpeq_epi8(v, ctrlZ));
-        if (const int mask = _mm_movemask_epi8(hit))
-            return p + __builtin_ctz(static_cast<unsigned>(mask));
-    }
-#endif
-    while (p < end && !IsSpecial(*p))
-        ++p;
-    return p;
-}
-
-// Streams a file through one buffer of at most LargestChunk; besides it, only
-// the entry being read grows.
+// Streams a file through one chunk; besides it, only the entries grow, and
+// they together never past the budget.
 class WordListReader {
 public:
-    explicit WordListReader(const char* path) {
+    WordListReader(const char* path, FileReads& reads) : reads_(reads) {
         // O_NONBLOCK only so that opening a FIFO without a writer cannot hang.
         fd_ = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd_ < 0)
@@ -72,32 +47,45 @@ public:
     // The text of the current line up to its LF (left unread), a Ctrl-Z or the end of the file.
     void ReadEntry(Text& entry) {
         entry.clear();
-        reserved_ = false;
-        for (;;) {
-            if (pos_ == end_ && !Fill())
-                return;
-            const char* start = buffer_.data() + pos_;
-            const char* stop = FindSpecial(start, buffer_.data() + end_);
-            Append(entry, start, stop);
-            pos_ = stop - buffer_.data();
-            if (pos_ == end_)
-                continue;
-            if (*stop == LF)
-                return;
-            ++pos_;
-            if (*stop == CtrlZ)
-                return;
+        lineGoesOn_ = false;
+        try {
+            while (pos_ < end_ || Fill()) {
+                const std::string_view unread(chunk_.get() + pos_, end_ - pos_);
+                std::string_view line = unread.substr(0, Find(unread, LF));
+                line = line.substr(0, Find(line, CtrlZ));
+                const std::size_t length = line.size();
+                // CRs go, a run of them at once; the LF, Ctrl-Z or NUL after the
+                // line ends a run. A lone CR is too short to pay for strspn.
+                for (std::size_t cr; (cr = Find(line, CR)) < line.size();) {
+                    Append(entry, line.substr(0, cr));
+                    const char* next = line.data() + cr + 1;
+                    line.remove_prefix(cr + 1 + (*next == CR ? std::strspn(next, "\r") : 0));
+                }
+                Append(entry, line);
+                pos_ += length;
+                lineGoesOn_ = pos_ == end_;
+                if (lineGoesOn_)
+                    continue;
+                if (chunk_[pos_] == CtrlZ)
+                    ++pos_;
+                break;
+            }
+        } catch (const std::bad_alloc&) {
+            Text().swap(entry);
+            throw;
         }
+        // Room that a long line's reservation left unused goes back.
+        if (entry.capacity() / 2 > entry.size())
+            entry.shrink_to_fit();
+        held_ += entry.size();
     }
 
     // Skips up to and including the next LF, or to the end of the file.
     void SkipLine() {
-        for (;;) {
-            if (pos_ == end_ && !Fill())
-                return;
-            const void* lf = std::memchr(buffer_.data() + pos_, LF, end_ - pos_);
+        while (pos_ < end_ || Fill()) {
+            const void* lf = std::memchr(chunk_.get() + pos_, LF, end_ - pos_);
             if (lf) {
-                pos_ = static_cast<const char*>(lf) - buffer_.data() + 1;
+                pos_ = static_cast<const char*>(lf) - chunk_.get() + 1;
                 return;
             }
             pos_ = end_;
@@ -115,64 +103,72 @@ private:
     bool Fill() {
         if (atEnd_)
             return false;
-        // The old bytes are all consumed here, so a fresh buffer need not copy them.
-        if (consumed_ > 0 && buffer_.size() < LargestChunk)
-            buffer_ = std::vector<char>(buffer_.size() * 2);
         ssize_t n;
         do
-            n = ::read(fd_, buffer_.data(), buffer_.size());
+            n = reads_.Read(fd_, chunk_.get(), consumed_ == 0 ? WordListFirstRead : WordListChunk);
         while (n < 0 && errno == EINTR);
         if (n < 0)
             throw InOutErrorFromErrno(errno);
         consumed_ += n;
         pos_ = 0;
         end_ = static_cast<std::size_t>(n);
+        chunk_[end_] = '\0';
+        // Never asked again after its end: a terminal would wait for more.
         atEnd_ = n == 0;
         return !atEnd_;
     }
 
-    void Append(Text& entry, const char* from, const char* to) {
-        const std::size_t n = to - from;
-        if (entry.size() + n > entry.capacity() && entry.size() + n > FirstChunk)
-            ReserveForLongLine(entry, n);
-        entry.append(from, n);
-    }
-
-    // A long line in a regular file: the rest of the file bounds the entry, so
-    // one allocation replaces the doubling, whose copies would double the peak.
-    // Pages the line never reaches are never touched.
-    void ReserveForLongLine(Text& entry, std::size_t n) {
-        if (fileSize_ < 0 || reserved_)
-            return;
-        reserved_ = true;
-        const long long rest = fileSize_ - (consumed_ - static_cast<long long>(end_ - pos_));
-        const std::size_t want = entry.size() + std::max<long long>(rest, n);
-        try {
-            entry.reserve(want);
-        } catch (const std::bad_alloc&) {
-            // Plain growth still works, only with more copies.
+    // A line that goes on past its chunk may be long, so it reserves at once what
+    // it may take: the rest of a regular file, or else all the budget leaves.
+    // Pages it never reaches stay untouched, and no doubling copies raise the peak.
+    void Append(Text& entry, std::string_view bytes) {
+        const std::size_t need = entry.size() + bytes.size();
+        const std::size_t limit = WordListBudget - held_;
+        if (need > limit)
+            throw std::bad_alloc();
+        if (need > entry.capacity()) {
+            const long long offset = consumed_ - static_cast<long long>(end_ - pos_);
+            std::size_t room = limit;
+            if (!lineGoesOn_)
+                room = need;
+            else if (fileSize_ >= 0)
+                room = entry.size() + std::max(fileSize_ - offset, 0LL);
+            entry.reserve(std::clamp(room, need, limit));
         }
+        entry.append(bytes);
     }
 
+    FileReads& reads_;
     int fd_ = -1;
     long long fileSize_ = -1;
     long long consumed_ = 0;
     bool atEnd_ = false;
-    bool reserved_ = false;
+    bool lineGoesOn_ = false;
+    std::size_t held_ = 0;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    std::vector<char> buffer_ = std::vector<char>(FirstChunk);
+    // One byte more, for the NUL after the bytes read.
+    std::unique_ptr<char[]> chunk_ = std::make_unique_for_overwrite<char[]>(WordListChunk + 1);
 };
 
 } // namespace
 
-void ReadWordListFile(const char* path, TWordList& WordList) {
-    WordListReader file(path);
+ssize_t FileReads::Read(int fd, void* buffer, std::size_t size) {
+    return ::read(fd, buffer, size);
+}
+
+void ReadWordListFile(const char* path, TWordList& WordList, FileReads& reads) {
+    WordListReader file(path, reads);
     for (Text& entry : WordList) {
         file.ReadEntry(entry);
         file.SkipLine();
     }
     file.Close();
+}
+
+void ReadWordListFile(const char* path, TWordList& WordList) {
+    FileReads reads;
+    ReadWordListFile(path, WordList, reads);
 }
 
 void ReadWordList(TWordList& WordList) {

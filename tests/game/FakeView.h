@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeButtons.h"
 #include "GameView.h"
 
 #include <array>
@@ -10,11 +11,6 @@
 // Records every call as a line of text and keeps the boxes as plain strings.
 class FakeView : public GameView {
 public:
-    FakeView() {
-        for (int i = 0; i < LetterCount; ++i)
-            buttons[i] = reinterpret_cast<TButton*>(&buttonStorage[i]);
-    }
-
     Text GetWordBoxText() override {
         calls.push_back("get word");
         return wordBox;
@@ -40,18 +36,11 @@ public:
         styles[button] = style;
     }
 
-    char LetterOf(TButton* button) const {
-        for (int i = 0; i < LetterCount; ++i)
-            if (buttons[i] == button)
-                return static_cast<char>('A' + i);
-        return '?';
-    }
+    char LetterOf(TButton* button) const { return letterButtons.LetterOf(button); }
 
     Text wordBox, scoreBox, faultBox;
     std::vector<std::string> calls;
     std::map<TButton*, TFontStyle> styles;
-    std::array<TButton*, LetterCount> buttons{};
-
-private:
-    std::array<char, LetterCount> buttonStorage{};
+    FakeButtons letterButtons;
+    const std::array<TButton*, LetterCount>& buttons = letterButtons.pointers;
 };

@@ -2,7 +2,6 @@
 
 #include "FakeView.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -20,6 +19,21 @@ struct Game {
     FakeView view;
 };
 
+// What every guess does before its outcome: the mask, the score and the faults
+// written back, and the word box read again.
+std::vector<std::string> GuessCalls(const Text& boxAfter, int score, int faults) {
+    return {"get word",
+            "set word ",
+            "set word " + boxAfter,
+            "set score " + std::to_string(score),
+            "set faults " + std::to_string(faults),
+            "get word"};
+}
+
+const std::string CompletedInfo = "info ok Goed geraden! Nu het volgende woord...";
+const std::string SixFaultsInfo =
+    "info yes Jammer! Je hebt 6 fouten! Ga door met het volgende woord...";
+
 std::vector<std::string> ResetCalls(const Text& nextWord) {
     std::vector<std::string> calls = {"set word ", "set faults "};
     Text dots;
@@ -33,9 +47,11 @@ std::vector<std::string> ResetCalls(const Text& nextWord) {
     return calls;
 }
 
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 struct GuessCase {
@@ -60,15 +76,7 @@ TEST_P(GuessWithoutOutcome, writesMaskScoreAndFaults) {
     game.state.Score = 100;
     GuessLetter(game.state, game.view, c.letter);
 
-    const std::vector<std::string> expected = {
-        "get word",
-        "set word ",
-        "set word " + c.boxAfter,
-        "set score " + std::to_string(100 + c.points),
-        "set faults " + std::to_string(c.faults),
-        "get word",
-    };
-    EXPECT_EQ(game.view.calls, expected);
+    EXPECT_EQ(game.view.calls, GuessCalls(c.boxAfter, 100 + c.points, c.faults));
     EXPECT_EQ(game.state.Score, 100 + c.points);
     EXPECT_EQ(game.state.FaultCount, c.faults);
     EXPECT_EQ(game.state.TargetWord, c.target);
@@ -95,10 +103,7 @@ TEST(GuessLetter, completingTheWordShowsOkThenStartsTheNextWord) {
     game.state.FaultCount = 2;
     GuessLetter(game.state, game.view, 's');
 
-    const auto expected =
-        Concat({"get word", "set word ", "set word kaas", "set score 40", "set faults 2",
-                "get word", "info ok Goed geraden! Nu het volgende woord..."},
-               ResetCalls("vis"));
+    const auto expected = Concat({GuessCalls("kaas", 40, 2), {CompletedInfo}, ResetCalls("vis")});
     EXPECT_EQ(game.view.calls, expected);
     EXPECT_EQ(game.state.TargetWord, "vis");
     EXPECT_EQ(game.state.FaultCount, 0);
@@ -113,10 +118,7 @@ TEST(GuessLetter, sixthFaultShowsYesWithTheWordHiddenThenResets) {
     game.state.FaultCount = 5;
     GuessLetter(game.state, game.view, 'z');
 
-    const auto expected =
-        Concat({"get word", "set word ", "set word k...", "set score 0", "set faults 6", "get word",
-                "info yes Jammer! Je hebt 6 fouten! Ga door met het volgende woord..."},
-               ResetCalls("ui"));
+    const auto expected = Concat({GuessCalls("k...", 0, 6), {SixFaultsInfo}, ResetCalls("ui")});
     EXPECT_EQ(game.view.calls, expected);
     EXPECT_EQ(game.state.FaultCount, 0);
     EXPECT_EQ(game.state.TargetWord, "ui");
@@ -124,15 +126,16 @@ TEST(GuessLetter, sixthFaultShowsYesWithTheWordHiddenThenResets) {
 
 TEST(GuessLetter, sixClicksOfAnAbsentLetterEndTheWord) {
     Game game("kaas", "....");
-    for (int click = 1; click <= 5; ++click) {
+    std::vector<std::string> expected;
+    for (int click = 1; click <= 6; ++click) {
         GuessLetter(game.state, game.view, 'q');
-        EXPECT_EQ(game.view.faultBox, std::to_string(click));
+        expected = Concat({expected, GuessCalls("....", 0, click)});
+        if (click < 6) {
+            EXPECT_EQ(game.view.faultBox, std::to_string(click));
+        }
     }
-    game.view.calls.clear();
-    GuessLetter(game.state, game.view, 'q');
-    EXPECT_EQ(std::count(game.view.calls.begin(), game.view.calls.end(),
-                         "info yes Jammer! Je hebt 6 fouten! Ga door met het volgende woord..."),
-              1);
+    expected = Concat({expected, {SixFaultsInfo}, ResetCalls("vis")});
+    EXPECT_EQ(game.view.calls, expected);
     EXPECT_EQ(game.state.FaultCount, 0);
 }
 
@@ -141,13 +144,8 @@ TEST(GuessLetter, completedWordTakesPrecedenceOverTheSixthFault) {
     game.state.FaultCount = 5;
     GuessLetter(game.state, game.view, 'z');
 
-    int messages = 0;
-    for (const std::string& call : game.view.calls)
-        messages += call.rfind("info ", 0) == 0;
-    EXPECT_EQ(messages, 1);
-    EXPECT_NE(std::find(game.view.calls.begin(), game.view.calls.end(),
-                        "info ok Goed geraden! Nu het volgende woord..."),
-              game.view.calls.end());
+    const auto expected = Concat({GuessCalls("kaas", 0, 6), {CompletedInfo}, ResetCalls("vis")});
+    EXPECT_EQ(game.view.calls, expected);
     EXPECT_EQ(game.state.FaultCount, 0);
 }
 
@@ -158,12 +156,12 @@ TEST(GuessLetter, emptyWordCountsAFaultThenIsCompleted) {
     };
     for (const Row& row : {Row{"empty word", ""}, Row{"word of dots only", ".."}}) {
         SCOPED_TRACE(row.name);
-        Game game(row.target, Text(row.target.size(), '.'), "vis");
+        const Text dots(row.target.size(), '.');
+        Game game(row.target, dots, "vis");
         game.state.Score = 70;
         GuessLetter(game.state, game.view, 'e');
-        ASSERT_GE(game.view.calls.size(), 7u);
-        EXPECT_EQ(game.view.calls[4], "set faults 1");
-        EXPECT_EQ(game.view.calls[6], "info ok Goed geraden! Nu het volgende woord...");
+        const auto expected = Concat({GuessCalls(dots, 70, 1), {CompletedInfo}, ResetCalls("vis")});
+        EXPECT_EQ(game.view.calls, expected);
         EXPECT_EQ(game.state.Score, 70);
         EXPECT_EQ(game.state.TargetWord, "vis");
     }
@@ -172,8 +170,8 @@ TEST(GuessLetter, emptyWordCountsAFaultThenIsCompleted) {
 TEST(GuessLetter, typedWordCompletesAfterTheClickHasScored) {
     Game game("kaas", "kaas");
     GuessLetter(game.state, game.view, 'k');
-    EXPECT_EQ(game.view.calls[3], "set score 10");
-    EXPECT_EQ(game.view.calls[6], "info ok Goed geraden! Nu het volgende woord...");
+    const auto expected = Concat({GuessCalls("kaas", 10, 0), {CompletedInfo}, ResetCalls("vis")});
+    EXPECT_EQ(game.view.calls, expected);
 }
 
 TEST(GuessLetter, scoreSaturatesInsteadOfWrapping) {

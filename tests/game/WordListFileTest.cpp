@@ -3,21 +3,99 @@
 
 #include "TempFolder.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-TWordList Entries(std::vector<Text> first) {
+// A stretch of bytes, times over.
+struct Run {
+    std::string bytes;
+    std::size_t times = 1;
+};
+
+// Bytes kept as runs, so that a case of hundreds of mebibytes costs nothing
+// until it runs, and a run of NUL bytes can be a hole in a sparse file.
+class Bytes {
+public:
+    Bytes(const char* bytes) : runs_{Run{bytes}} {}
+    Bytes(std::string bytes) : runs_{Run{std::move(bytes)}} {}
+    Bytes(std::initializer_list<Run> runs) : runs_(runs) {}
+    Bytes(std::vector<Run> runs) : runs_(std::move(runs)) {}
+
+    // Calls use with each run's bytes in pieces of about a mebibyte.
+    template <class Use> void ForEachPiece(Use use) const {
+        for (const Run& run : runs_) {
+            if (run.bytes.empty())
+                continue;
+            const std::size_t perPiece = std::max<std::size_t>(1, (1 << 20) / run.bytes.size());
+            const std::size_t pieceSize = std::min(perPiece, run.times) * run.bytes.size();
+            std::string piece = run.bytes;
+            while (piece.size() < pieceSize)
+                piece.append(piece, 0, std::min(piece.size(), pieceSize - piece.size()));
+            for (std::size_t left = run.times; left > 0;) {
+                const std::size_t times = std::min(left, perPiece);
+                use(run, std::string_view(piece).substr(0, times * run.bytes.size()));
+                left -= times;
+            }
+        }
+    }
+
+private:
+    std::vector<Run> runs_;
+};
+
+void WriteFile(const char* name, const Bytes& bytes) {
+    std::ofstream file(name, std::ios::binary);
+    std::uintmax_t size = 0;
+    bytes.ForEachPiece([&](const Run& run, std::string_view piece) {
+        if (run.bytes == std::string(1, '\0'))
+            file.seekp(static_cast<std::streamoff>(piece.size()), std::ios::cur);
+        else
+            file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        size += piece.size();
+    });
+    file.close();
+    std::filesystem::resize_file(name, size);
+}
+
+// Where entry departs from expected; empty when it holds exactly those bytes.
+std::string Difference(const Text& entry, const Bytes& expected) {
+    std::size_t at = 0;
+    std::string difference;
+    expected.ForEachPiece([&](const Run&, std::string_view piece) {
+        if (difference.empty() &&
+            std::string_view(entry).substr(std::min(at, entry.size()), piece.size()) != piece)
+            difference = "differs from byte " + std::to_string(at) + " on";
+        at += piece.size();
+    });
+    if (difference.empty() && entry.size() != at)
+        difference = "holds " + std::to_string(entry.size()) + " bytes, not " + std::to_string(at);
+    if (!difference.empty() && entry.size() <= 100)
+        difference += ": \"" + entry + "\"";
+    return difference;
+}
+
+TWordList List(const std::vector<Text>& first) {
     TWordList list{};
-    for (std::size_t i = 0; i < first.size() && i < list.size(); ++i)
-        list[i] = first[i];
+    std::copy(first.begin(), first.end(), list.begin());
     return list;
+}
+
+std::vector<Bytes> Entries(const std::vector<Text>& first) {
+    return std::vector<Bytes>(first.begin(), first.end());
 }
 
 std::string Lines(int count, const std::string& end) {
@@ -34,10 +112,36 @@ std::vector<Text> Numbered(int count) {
     return words;
 }
 
+std::string Repeat(char byte, std::size_t times) {
+    return std::string(times, byte);
+}
+
+Run Nul(std::size_t times) {
+    return {std::string(1, '\0'), times};
+}
+
+// Lines of one letter that together fill the budget exactly, then "vis".
+Bytes BudgetInSixteenLines() {
+    std::vector<Run> runs;
+    for (int line = 0; line < 16; ++line)
+        runs.insert(runs.end(), {{"w", WordListBudget / 16}, {"\n"}});
+    runs.push_back({"vis\n"});
+    return runs;
+}
+
+std::vector<Bytes> SixteenBudgetLines() {
+    return std::vector<Bytes>(16, Bytes{{"w", WordListBudget / 16}});
+}
+
+enum class Outcome { Read, OutOfMemory };
+
 struct FileCase {
     const char* name;
-    std::string bytes;
-    TWordList expected;
+    Bytes file;
+    // Entries 1, 2, ... After them the entries are empty when the file is read;
+    // when memory runs out, the next entry is empty and those after it untouched.
+    std::vector<Bytes> entries;
+    Outcome outcome = Outcome::Read;
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) {
@@ -47,13 +151,28 @@ void PrintTo(const FileCase& c, std::ostream* os) {
 class ReadsWordListFile : public testing::TestWithParam<FileCase> {};
 
 TEST_P(ReadsWordListFile, intoItsTwentyFiveEntries) {
+    const FileCase& c = GetParam();
     TempFolder folder;
-    folder.Write("Lexiwoord.txt", GetParam().bytes);
+    WriteFile("Lexiwoord.txt", c.file);
     TWordList list;
     list.fill("stale");
-    ReadWordList(list);
-    for (int k = 0; k < WordListSize; ++k)
-        EXPECT_EQ(list[k], GetParam().expected[k]) << "entry " << k + 1;
+    if (c.outcome == Outcome::Read)
+        ReadWordList(list);
+    else
+        EXPECT_THROW(ReadWordList(list), std::bad_alloc);
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        SCOPED_TRACE("entry " + std::to_string(k + 1));
+        if (k < c.entries.size())
+            EXPECT_EQ(Difference(list[k], c.entries[k]), "");
+        else if (c.outcome == Outcome::Read || k == c.entries.size())
+            EXPECT_EQ(list[k], "");
+        else
+            EXPECT_EQ(list[k], "stale");
+    }
+    if (c.outcome == Outcome::OutOfMemory) {
+        EXPECT_EQ(list[c.entries.size()].capacity(), Text().capacity())
+            << "the entry that ran out gives its memory back";
+    }
 }
 
 const std::string Thousand(1000, 'x');
@@ -83,8 +202,79 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NulBytesKept", std::string("a\0b\n", 4), Entries({std::string("a\0b", 3)})},
         FileCase{"CtrlZAtTheEndChangesNothing", "een\ntwee\n\x1a", Entries({"een", "twee"})},
         FileCase{"CtrlZEndsItsEntryAndItsLine", "ka\x1azout\nvis\n", Entries({"ka", "vis"})},
-        FileCase{"LfAtTheEndStartsNoLine", "een\n\n", Entries({"een", ""})}),
+        FileCase{"LfAtTheEndStartsNoLine", "een\n\n", Entries({"een", ""})},
+        FileCase{"CrRunAcrossBothKindsOfChunkBoundary",
+                 {{Repeat('a', WordListFirstRead - 2)}, {"\r", WordListChunk + 4}, {"b\r\nvis\n"}},
+                 Entries({Repeat('a', WordListFirstRead - 2) + "b", "vis"})},
+        FileCase{"SixteenLinesFillTheBudgetAndTheNextWordIsOneByteTooMany", BudgetInSixteenLines(),
+                 SixteenBudgetLines(), Outcome::OutOfMemory},
+        FileCase{"LineOneByteLongerThanTheBudgetLeaves",
+                 {{"kaas\n"}, Nul(WordListBudget - 3), {"\nvis\n"}},
+                 Entries({"kaas"}),
+                 Outcome::OutOfMemory},
+        FileCase{"TwoGigabyteLine",
+                 {{"kaas\n"}, Nul(std::size_t{2} << 30), {"\nvis\n"}},
+                 Entries({"kaas"}),
+                 Outcome::OutOfMemory}),
     [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+
+// One byte that ends or changes a line, at a place where one read of the
+// file ends and the next begins.
+struct LineByte {
+    const char* name;
+    char byte;
+    // The entries for a file of before, this byte, "b\nvis\n".
+    std::vector<Text> (*entries)(const Text& before);
+};
+
+const LineByte LineBytes[] = {
+    {"Lf", '\n',
+     [](const Text& before) {
+         return std::vector<Text>{before, "b", "vis"};
+     }},
+    {"Cr", '\r',
+     [](const Text& before) {
+         return std::vector<Text>{before + "b", "vis"};
+     }},
+    {"CtrlZ", '\x1a',
+     [](const Text& before) {
+         return std::vector<Text>{before, "vis"};
+     }},
+};
+
+struct Boundary {
+    const char* name;
+    std::size_t offset;
+};
+
+const Boundary Boundaries[] = {
+    {"LastByteOfTheFirstRead", WordListFirstRead - 1},
+    {"FirstByteOfTheSecondRead", WordListFirstRead},
+    {"LastByteOfAFullChunk", WordListFirstRead + WordListChunk - 1},
+    {"FirstByteAfterAFullChunk", WordListFirstRead + WordListChunk},
+};
+
+class LineByteAtAReadBoundary : public testing::TestWithParam<std::tuple<LineByte, Boundary>> {};
+
+TEST_P(LineByteAtAReadBoundary, actsAsAnywhereElse) {
+    const auto& [lineByte, boundary] = GetParam();
+    const Text before(boundary.offset, 'a');
+    TempFolder folder;
+    folder.Write("Lexiwoord.txt", before + lineByte.byte + "b\nvis\n");
+    TWordList list;
+    list.fill("stale");
+    ReadWordList(list);
+    const std::vector<Text> expected = lineByte.entries(before);
+    for (std::size_t k = 0; k < list.size(); ++k)
+        EXPECT_EQ(list[k], k < expected.size() ? expected[k] : "") << "entry " << k + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineByteAtAReadBoundary,
+    testing::Combine(testing::ValuesIn(LineBytes), testing::ValuesIn(Boundaries)),
+    [](const testing::TestParamInfo<LineByteAtAReadBoundary::ParamType>& info) {
+        return std::string(std::get<0>(info.param).name) + "As" + std::get<1>(info.param).name;
+    });
 
 struct Failure {
     int code;
@@ -101,39 +291,50 @@ Failure FailureReading(const char* path) {
     return {0, "no error"};
 }
 
-TEST(WordListFileErrors, missingFileIsFileNotFound) {
-    TempFolder folder;
-    const Failure failure = FailureReading("Lexiwoord.txt");
-    EXPECT_EQ(failure.code, 2);
-    EXPECT_EQ(failure.message, "File not found");
+struct ErrorCase {
+    const char* name;
+    // Makes the folder; the read then goes to "Lexiwoord.txt" or to path.
+    void (*setUp)(TempFolder& folder);
+    int code;
+    const char* message;
+    const char* path = "Lexiwoord.txt";
+    bool needsNonRoot = false;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST(WordListFileErrors, directoryOfThatNameIsAccessDenied) {
-    TempFolder folder;
-    std::filesystem::create_directory("Lexiwoord.txt");
-    const Failure failure = FailureReading("Lexiwoord.txt");
-    EXPECT_EQ(failure.code, 5);
-    EXPECT_EQ(failure.message, "File access denied");
-}
+class WordListFileError : public testing::TestWithParam<ErrorCase> {};
 
-TEST(WordListFileErrors, pathThroughAFileIsAnInvalidFilename) {
-    TempFolder folder;
-    folder.Write("plain", "x");
-    const Failure failure = FailureReading("plain/Lexiwoord.txt");
-    EXPECT_EQ(failure.code, 3);
-    EXPECT_EQ(failure.message, "Invalid filename");
-}
-
-TEST(WordListFileErrors, unreadableFileIsAccessDenied) {
-    if (::geteuid() == 0)
+TEST_P(WordListFileError, carriesItsCodeAndMessage) {
+    const ErrorCase& c = GetParam();
+    if (c.needsNonRoot && ::geteuid() == 0)
         GTEST_SKIP() << "root reads a file without read permission, so the case cannot occur";
     TempFolder folder;
-    folder.Write("Lexiwoord.txt", "kaas\n");
-    ::chmod("Lexiwoord.txt", 0);
-    const Failure failure = FailureReading("Lexiwoord.txt");
-    EXPECT_EQ(failure.code, 5);
-    EXPECT_EQ(failure.message, "File access denied");
+    c.setUp(folder);
+    const Failure failure = FailureReading(c.path);
+    EXPECT_EQ(failure.code, c.code);
+    EXPECT_EQ(failure.message, c.message);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordListFileError,
+    testing::Values(ErrorCase{"MissingFileIsFileNotFound", [](TempFolder&) {}, 2, "File not found"},
+                    ErrorCase{
+                        "DirectoryOfThatNameIsAccessDenied",
+                        [](TempFolder&) { std::filesystem::create_directory("Lexiwoord.txt"); }, 5,
+                        "File access denied"},
+                    ErrorCase{"PathThroughAFileIsAnInvalidFilename",
+                              [](TempFolder& folder) { folder.Write("plain", "x"); }, 3,
+                              "Invalid filename", "plain/Lexiwoord.txt"},
+                    ErrorCase{"UnreadableFileIsAccessDenied",
+                              [](TempFolder& folder) {
+                                  folder.Write("Lexiwoord.txt", "kaas\n");
+                                  ::chmod("Lexiwoord.txt", 0);
+                              },
+                              5, "File access denied", "Lexiwoord.txt", true}),
+    [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
 TEST(WordListFileErrors, noFreeDescriptorIsTooManyOpenFiles) {
     TempFolder folder;
@@ -160,7 +361,28 @@ TEST(WordListFileErrors, fifoWithoutWriterReadsAsEmptyInsteadOfHanging) {
     TWordList list;
     list.fill("stale");
     ReadWordList(list);
-    EXPECT_EQ(list, Entries({}));
+    EXPECT_EQ(list, List({}));
+}
+
+TEST(WordListFileErrors, fifoWithAWriterWaitsForWhatItWrites) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo("Lexiwoord.txt", 0600), 0);
+    // A read end of the test's own lets the writer open before the reader does
+    // and keeps its writes from failing until the reader is there.
+    const int readEnd = ::open("Lexiwoord.txt", O_RDONLY | O_NONBLOCK);
+    const int writeEnd = ::open("Lexiwoord.txt", O_WRONLY);
+    ASSERT_GE(readEnd, 0);
+    ASSERT_GE(writeEnd, 0);
+    std::thread writer([writeEnd] {
+        for (const std::string line : {"kaas\n", "vis\n"})
+            EXPECT_EQ(::write(writeEnd, line.data(), line.size()), ssize_t(line.size()));
+        ::close(writeEnd);
+    });
+    TWordList list;
+    EXPECT_NO_THROW(ReadWordList(list));
+    writer.join();
+    ::close(readEnd);
+    EXPECT_EQ(list, List({"kaas", "vis"}));
 }
 
 TEST(WordListFileErrors, otherOsErrorsKeepTheirOwnNumberAndMeaning) {
@@ -193,7 +415,7 @@ TEST(WordListFileStreaming, readsOnlyTheFirstLinesOfAHugeSparseFile) {
     ASSERT_EQ(::truncate("Lexiwoord.txt", 4LL << 30), 0);
     TWordList list;
     ReadWordList(list);
-    EXPECT_EQ(list, Entries(Numbered(25)));
+    EXPECT_EQ(list, List(Numbered(25)));
 }
 
 TEST(WordListFileStreaming, longLineSpanningManyBuffersIsWhole) {
@@ -210,6 +432,152 @@ TEST(WordListFileStreaming, longLineSpanningManyBuffersIsWhole) {
     ReadWordList(list);
     EXPECT_EQ(list[0], expected);
     EXPECT_EQ(list[1], "b");
+}
+
+// The program's own reads, counting the bytes they deliver.
+class CountingReads : public FileReads {
+public:
+    ssize_t Read(int fd, void* buffer, std::size_t size) override {
+        const ssize_t n = FileReads::Read(fd, buffer, size);
+        delivered += std::max<ssize_t>(n, 0);
+        return n;
+    }
+    std::size_t delivered = 0;
+};
+
+void ExpectOutOfMemoryInTheFirstEntry(const TWordList& list, const CountingReads& reads) {
+    EXPECT_LE(reads.delivered, WordListBudget + WordListChunk) << "reading stops at the budget";
+    EXPECT_EQ(list[0], "");
+    EXPECT_EQ(list[0].capacity(), Text().capacity()) << "the entry gives its memory back";
+    for (std::size_t k = 1; k < list.size(); ++k)
+        EXPECT_EQ(list[k], "stale") << "entry " << k + 1;
+}
+
+TEST(WordListFileMemory, symlinkToDevZeroRunsOutOfMemoryAtTheBudget) {
+    TempFolder folder;
+    std::filesystem::create_symlink("/dev/zero", "Lexiwoord.txt");
+    TWordList list;
+    list.fill("stale");
+    CountingReads reads;
+    EXPECT_THROW(ReadWordListFile("Lexiwoord.txt", list, reads), std::bad_alloc);
+    ExpectOutOfMemoryInTheFirstEntry(list, reads);
+}
+
+TEST(WordListFileMemory, endlessFifoRunsOutOfMemoryAtTheBudget) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo("Lexiwoord.txt", 0600), 0);
+    // A read end of the test's own lets the writer open at once and keeps the
+    // pipe alive until the reader is done.
+    const int readEnd = ::open("Lexiwoord.txt", O_RDONLY | O_NONBLOCK);
+    const int writeEnd = ::open("Lexiwoord.txt", O_WRONLY);
+    ASSERT_GE(readEnd, 0);
+    ASSERT_GE(writeEnd, 0);
+    std::thread writer([writeEnd] {
+        // Once no reader is left, write fails with EPIPE instead of a signal ending the tests.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        const std::string letters(WordListChunk, 'x');
+        while (::write(writeEnd, letters.data(), letters.size()) > 0) {
+        }
+    });
+    TWordList list;
+    list.fill("stale");
+    CountingReads reads;
+    EXPECT_THROW(ReadWordListFile("Lexiwoord.txt", list, reads), std::bad_alloc);
+    ::close(readEnd);
+    writer.join();
+    ::close(writeEnd);
+    ExpectOutOfMemoryInTheFirstEntry(list, reads);
+}
+
+// The program's own reads until failAfter bytes are delivered; then every read fails with EIO.
+class FailingReads : public FileReads {
+public:
+    explicit FailingReads(std::size_t failAfter) : left_(failAfter) {}
+    ssize_t Read(int fd, void* buffer, std::size_t size) override {
+        if (left_ == 0) {
+            errno = EIO;
+            return -1;
+        }
+        const ssize_t n = FileReads::Read(fd, buffer, std::min(size, left_));
+        left_ -= std::max<ssize_t>(n, 0);
+        return n;
+    }
+
+private:
+    std::size_t left_;
+};
+
+struct HalfwayCase {
+    const char* name;
+    std::string file;
+    std::size_t failAfter;
+    // Entries 1, 2, ...; those after them are left as they were.
+    std::vector<Text> entries;
+};
+
+void PrintTo(const HalfwayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadFailingHalfway : public testing::TestWithParam<HalfwayCase> {};
+
+TEST_P(ReadFailingHalfway, keepsTheEntriesReadBeforeIt) {
+    const HalfwayCase& c = GetParam();
+    TempFolder folder;
+    folder.Write("Lexiwoord.txt", c.file);
+    TWordList list;
+    list.fill("stale");
+    FailingReads reads(c.failAfter);
+    try {
+        ReadWordListFile("Lexiwoord.txt", list, reads);
+        ADD_FAILURE() << "expected an I/O error";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode, 5);
+        EXPECT_STREQ(error.what(), "I/O error 5");
+    }
+    for (std::size_t k = 0; k < list.size(); ++k)
+        EXPECT_EQ(list[k], k < c.entries.size() ? c.entries[k] : "stale") << "entry " << k + 1;
+}
+
+const std::size_t TwoReads = WordListFirstRead + WordListChunk;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFailingHalfway,
+    testing::Values(
+        HalfwayCase{"OnTheFirstRead", "een\ntwee\n", 0, {""}},
+        HalfwayCase{"InsideTheThirdLine", "een\ntwee\ndrie\nvier\n", 11, {"een", "twee", "dr"}},
+        HalfwayCase{"WhereTheEndOfTheFileWouldBeFound", "een\ntwee\n", 9, {"een", "twee", ""}},
+        HalfwayCase{"WhilePassingOverTheRestOfALine", "ka\x1azout\nvis\n", 4, {"ka"}},
+        HalfwayCase{"AfterTwoReadsOfALongLine",
+                    std::string(TwoReads + 10, 'x') + "\nvis\n",
+                    TwoReads,
+                    {std::string(TwoReads, 'x')}}),
+    [](const testing::TestParamInfo<HalfwayCase>& info) { return info.param.name; });
+
+TEST(WordListFileReads, interruptedReadIsAskedAgain) {
+    class InterruptedOnce : public FileReads {
+    public:
+        ssize_t Read(int fd, void* buffer, std::size_t size) override {
+            if (interrupted_)
+                return FileReads::Read(fd, buffer, size);
+            interrupted_ = true;
+            errno = EINTR;
+            return -1;
+        }
+
+    private:
+        bool interrupted_ = false;
+    };
+    TempFolder folder;
+    folder.Write("Lexiwoord.txt", "een\ntwee\n");
+    TWordList list;
+    InterruptedOnce reads;
+    ReadWordListFile("Lexiwoord.txt", list, reads);
+    EXPECT_EQ(list[0], "een");
+    EXPECT_EQ(list[1], "twee");
 }
 
 } // namespace
