@@ -1,4 +1,5 @@
-// GuessLetter and ShowMask through the real window's word box, as words grow.
+// GuessLetter and ShowMask through the real window's word box, as words grow, each
+// inside a handler as a click runs it, so that the box shows its text once per call.
 #include "Application.h"
 #include "Guess.h"
 #include "TForm1.h"
@@ -38,7 +39,7 @@ void GuessThroughTheWordBox(benchmark::State& state) {
     form->TeRadenWoord->SetTextBytes(Text(GameState.TargetWord.size(), '.'));
     for (auto _ : state) {
         GameState.Score = 0;
-        GuessLetter(GameState, view, 'a');
+        RunHandler([&] { GuessLetter(GameState, view, 'a'); });
     }
 }
 BENCHMARK(GuessThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000);
@@ -48,8 +49,10 @@ void ShowMaskThroughTheWordBox(benchmark::State& state) {
     FormView view(*form);
     GameState.TargetWord = WordOf(state.range(0));
     for (auto _ : state) {
-        view.SetWordBoxText({});
-        ShowMask(GameState, view);
+        RunHandler([&] {
+            view.SetWordBoxText({});
+            ShowMask(GameState, view);
+        });
     }
 }
 BENCHMARK(ShowMaskThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000);

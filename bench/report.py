@@ -8,7 +8,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -28,32 +27,39 @@ def gbench(binary, *args):
     return {b["name"]: b for b in json.loads(out)["benchmarks"]}
 
 
-def with_xvfb(action):
-    if not shutil.which("Xvfb"):
-        return None
-    display = f":{200 + os.getpid() % 500}"
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        time.sleep(1)
-        os.environ["DISPLAY"] = display
-        return action()
-    finally:
-        server.terminate()
-        server.wait()
+def cores():
+    return len(os.sched_getaffinity(0))
 
 
 def startup_rows(build):
     examples = os.path.join(ROOT, "examples")
-    results = [("offscreen", startup.measure(build, examples, "offscreen"))]
-    xcb = with_xvfb(lambda: startup.measure(build, examples, "xcb"))
-    if xcb:
-        results.append(("xcb under Xvfb", xcb))
-    for name, (times, peaks) in results:
-        row(f"start-up to first paint, {name}", f"{times['game']:.1f} ms",
-            f"{times['bare']:.1f} ms bare window", f"{times['game'] / times['bare']:.2f}x", "<= 1.25x")
-        row(f"peak memory, {name}", f"{peaks['game']:.1f} MiB", f"{peaks['bare']:.1f} MiB bare",
-            f"+{peaks['game'] - peaks['bare']:.1f} MiB", "<= +5 MiB")
+    runs = []
+    for cpus, label in ((None, f"{cores()} cores"), ("0,1", "pinned to 2 cores (taskset)")):
+        with startup.xvfb(cpus):
+            runs.append((cpus, label, startup.frames(build, examples, cpus)))
+    for cpus, label, result in runs:
+        game, bare = result["game"], result["bare"]
+        row(f"exec -> first complete frame, xcb + DAMAGE under Xvfb, {label}, "
+            f"median of {game['rounds']}", f"{game['frame']:.1f} ms",
+            f"{bare['frame']:.1f} ms bare 681 x 473 window",
+            f"{game['frame'] / bare['frame']:.2f}x", "<= 1.25x" if cpus else "<= 1.15x")
+    for cpus, label, result in runs:
+        game, bare = result["game"], result["bare"]
+        row(f"exec -> window mapped, xcb, {label}", f"{game['mapped']:.1f} ms",
+            f"{bare['mapped']:.1f} ms bare", f"{game['mapped'] / bare['mapped']:.2f}x", "-")
+    game, bare = runs[0][2]["game"], runs[0][2]["bare"]
+    row(f"peak memory to the first complete frame, xcb, {runs[0][1]}", f"{game['peak']:.1f} MiB",
+        f"{bare['peak']:.1f} MiB bare", f"+{game['peak'] - bare['peak']:.1f} MiB", "<= +4.5 MiB")
+    checks = ", ".join(f"{label}: game {r['game']['check']}, bare {r['bare']['check']}"
+                       for _, label, r in runs)
+    row("first complete frame against the window 1 s later, pixel for pixel", checks, "-", "-",
+        "same")
+
+    times, peaks = startup.measure(build, examples, "offscreen")
+    row("start-up to first paint, offscreen (information)", f"{times['game']:.1f} ms",
+        f"{times['bare']:.1f} ms bare window", f"{times['game'] / times['bare']:.2f}x", "-")
+    row("peak memory, offscreen (information)", f"{peaks['game']:.1f} MiB",
+        f"{peaks['bare']:.1f} MiB bare", f"+{peaks['game'] - peaks['bare']:.1f} MiB", "-")
     if shutil.which("valgrind"):
         counts = {}
         for name in ("game", "bare"):
@@ -63,8 +69,9 @@ def startup_rows(build):
                                  capture_output=True, text=True).stderr
             counts[name] = int(next(l for l in err.splitlines() if "refs:" in l)
                                .split("refs:")[1].replace(",", ""))
-        row("start-up instructions, offscreen (callgrind)", f"{counts['game'] / 1e6:.1f} M",
-            f"{counts['bare'] / 1e6:.1f} M bare", f"{counts['game'] / counts['bare']:.2f}x", "-")
+        row("start-up instructions, offscreen (callgrind, all threads)",
+            f"{counts['game'] / 1e6:.1f} M", f"{counts['bare'] / 1e6:.1f} M bare",
+            f"{counts['game'] / counts['bare']:.2f}x", "-")
 
 
 def decode_rows(build):
@@ -117,12 +124,25 @@ def guess_rows(build):
             f"grows {kind}", "-")
 
 
-def longest_word_within_a_second(build):
-    """Start-up builds the mask one dot at a time through the box: quadratic."""
+def word_list_of(length):
+    folder = tempfile.mkdtemp()
+    with open(os.path.join(folder, "Lexiwoord.txt"), "w") as f:
+        f.write(("a" * length + "\n") * 25)
+    return folder
+
+
+def long_word_rows(build):
+    """Start-up with 25 long words: the mask is built one dot at a time through the box."""
+    folder = word_list_of(50_000)
+    with startup.xvfb():
+        ms = sorted(startup.frame_once(build, f"{build}/window/raadhetwoord", folder)[0]
+                    for _ in range(5))[2]
+    shutil.rmtree(folder)
+    row("exec -> first complete frame, 25 words of 50,000 letters, xcb, median of 5",
+        f"{ms:.0f} ms", "-", "-", "<= 1000 ms")
+
     def startup_seconds(length):
-        folder = tempfile.mkdtemp()
-        with open(os.path.join(folder, "Lexiwoord.txt"), "w") as f:
-            f.write(("a" * length + "\n") * 25)
+        folder = word_list_of(length)
         ms, _ = startup.run_once(f"{build}/bench/startup_game", folder,
                                  dict(os.environ, QT_QPA_PLATFORM="offscreen"))
         shutil.rmtree(folder)
@@ -133,8 +153,8 @@ def longest_word_within_a_second(build):
     for _ in range(5):
         mid = (low + high) // 2
         low, high = (mid, high) if startup_seconds(mid) < 1 else (low, mid)
-    row("known limit: word length at which start-up passes 1 s", f"~{low:,} characters",
-        "-", "-", "-")
+    row("word length at which start-up passes 1 s, offscreen", f"~{low:,} characters",
+        "-", "-", ">= 50,000")
 
 
 def main():
@@ -143,7 +163,7 @@ def main():
     decode_rows(build)
     wordlist_rows(build)
     guess_rows(build)
-    longest_word_within_a_second(build)
+    long_word_rows(build)
     print("| figure | measured | floor | ratio | goal |")
     print("|---|---|---|---|---|")
     for r in rows:

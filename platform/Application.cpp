@@ -2,6 +2,7 @@
 
 #include "AnsiCodePage.h"
 #include "ApplicationTitle.h"
+#include "Edit.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
 
@@ -205,10 +206,13 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 void RunHandler(const std::function<void()>& handler) {
     try {
+        const EditTextBatch batch;
         handler();
     } catch (...) {
         if (!Application)
             throw;
         Application->HandleException(std::current_exception());
     }
+    // The boxes show what the handler left in them, each laid out once.
+    ShowPendingEditTexts();
 }

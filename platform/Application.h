@@ -43,4 +43,5 @@ private:
 extern TApplication* Application;
 
 // Runs an event handler; an error escaping it goes to Application->HandleException.
+// Edit box texts that the handler writes show when it ends (see EditTextBatch).
 void RunHandler(const std::function<void()>& handler);

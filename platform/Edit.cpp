@@ -4,19 +4,63 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <algorithm>
 #include <limits>
+#include <vector>
+
+namespace {
+
+// All on the GUI thread, like the widgets themselves.
+int batchDepth = 0;
+std::vector<TEdit*> pendingEdits;
+
+} // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!showing_)
+            TakeWidgetText(text);
+    });
+}
+
+TEdit::~TEdit() {
+    if (pending_)
+        std::erase(pendingEdits, this);
 }
 
 std::string TEdit::TextBytes() const {
-    return EncodeAnsi(text());
+    return bytes_;
 }
 
 void TEdit::SetTextBytes(const std::string& bytes) {
-    setText(DecodeAnsi(bytes));
+    bytes_ = bytes;
+    if (batchDepth == 0) {
+        ShowBytes();
+    } else if (!pending_) {
+        pending_ = true;
+        pendingEdits.push_back(this);
+    }
+}
+
+void TEdit::ShowBytes() {
+    if (pending_) {
+        pending_ = false;
+        std::erase(pendingEdits, this);
+    }
+    const QScopedValueRollback<bool> showing(showing_, true);
+    setText(DecodeAnsi(bytes_));
     setCursorPosition(0);
+}
+
+// Typing, pasting, undo: the widget's own change is the newest text.
+void TEdit::TakeWidgetText(const QString& text) {
+    bytes_ = EncodeAnsi(text);
+    if (pending_) {
+        pending_ = false;
+        std::erase(pendingEdits, this);
+    }
 }
 
 void TEdit::focusInEvent(QFocusEvent* event) {
@@ -47,4 +91,17 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+EditTextBatch::EditTextBatch() {
+    ++batchDepth;
+}
+
+EditTextBatch::~EditTextBatch() {
+    --batchDepth;
+}
+
+void ShowPendingEditTexts() {
+    while (!pendingEdits.empty())
+        pendingEdits.back()->ShowBytes();
 }

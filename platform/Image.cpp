@@ -1,10 +1,12 @@
 #include "Image.h"
 
 #include "JpegDecoder.h"
+#include "StartUpWork.h"
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QResource>
+#include <optional>
+#include <stdexcept>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -14,14 +16,11 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
 const QImage& TImage::Picture() {
     if (!decoded_) {
         decoded_ = true;
-        // Uncompressed resources are mapped in place: decode straight from them, no copy.
-        const QResource resource(resource_);
-        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-            try {
-                picture_ = DecodeJpeg(resource.data(), static_cast<std::size_t>(resource.size()));
-            } catch (const std::runtime_error&) {
-                // A broken picture leaves the control empty; the game does not need it.
-            }
+        try {
+            std::optional<QImage> early = TakeStartUpPicture(resource_);
+            picture_ = early ? std::move(*early) : DecodeJpegResource(resource_);
+        } catch (const std::runtime_error&) {
+            // A broken picture leaves the control empty; the game does not need it.
         }
     }
     return picture_;

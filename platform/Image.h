@@ -4,9 +4,11 @@
 #include <QString>
 #include <QWidget>
 
-// An opaque picture control for a JPEG held in a Qt resource. The JPEG is
-// decoded once, the first time it is drawn, and kept for the control's life;
-// it is drawn at its natural size from the top-left corner, clipped.
+// An opaque picture control for a JPEG held in a Qt resource. The picture is
+// taken the first time it is drawn, from the start-up work that decoded it on
+// a worker (waiting for it if need be) or, without one, decoded there and then;
+// it is kept for the control's life and drawn whole, at its natural size from
+// the top-left corner, clipped.
 class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent);

@@ -1,5 +1,6 @@
 #include "JpegDecoder.h"
 
+#include <QResource>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -56,4 +57,12 @@ QImage DecodeJpeg(const unsigned char* data, std::size_t size) {
     if (!Decode(data, size, &image, &errors))
         throw std::runtime_error(errors.message);
     return image;
+}
+
+QImage DecodeJpegResource(const QString& path) {
+    // Uncompressed resources are mapped in place: decode straight from them, no copy.
+    const QResource resource(path);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return DecodeJpeg(resource.data(), static_cast<std::size_t>(resource.size()));
 }

@@ -1,5 +1,7 @@
 #include "ModalBox.h"
 
+#include "Edit.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -13,6 +15,8 @@ void RunModal(QMessageBox& box) {
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon());
     const QPointer<QWidget> previous = QApplication::activeWindow();
+    // The window behind the box shows the texts written so far.
+    ShowPendingEditTexts();
     // Without a parent the box is centred on the screen rather than on a window.
     box.exec();
     // Without a window manager (or with a strict one) nothing else reactivates it.

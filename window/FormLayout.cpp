@@ -77,7 +77,7 @@ struct ControlRow {
 // clang-format off
 constexpr ControlRow Layout[] = {
     {.field = &TForm1::Achtergrond, .name = "Achtergrond", .left = 0, .top = 0, .width = 681,
-     .height = 473, .picture = ":/assets/background.jpg", .accessibleName = "Achtergrond",
+     .height = 473, .picture = BackgroundPicture, .accessibleName = "Achtergrond",
      .accessibleDescription = "Zonsondergang boven kalm water"},
     {.field = &TForm1::ScoreLabel, .name = "ScoreLabel", .left = 568, .top = 56, .width = 58,
      .height = 26, .caption = "Score:", .font = LabelFont, .accessibleName = "Score:"},

@@ -1,11 +1,16 @@
 #include "Application.h"
+#include "FormLayout.h"
 #include "MainIcon.h"
+#include "StartUpWork.h"
 #include "TForm1.h"
 
 int main(int argc, char** argv) {
+    // First of all, so that the workers run while the application object is built.
+    StartUpWork work(QString::fromLatin1(BackgroundPicture));
     TApplication application(argc, argv, MainIcon);
     // Lets the desktop match the window with the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(RAAD_APP_ID));
+    work.WaitForFonts();
     TForm1 form;
     return Application->Run(&form);
 }

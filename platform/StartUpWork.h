@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <future>
+#include <optional>
+
+// Start-up work that needs no widget and no game state, done on two workers
+// while the GUI thread builds the application object and the window: one
+// loads fontconfig's configuration, the other decodes the window's JPEG.
+// Each worker shares nothing with the GUI thread but its one future.
+//
+// Begin it first thing in main, before the application object; wait for the
+// fonts before the first widget; the picture control takes the picture at its
+// first paint. At the latest, the destructor waits for both.
+class StartUpWork {
+public:
+    explicit StartUpWork(const QString& jpegResource);
+    ~StartUpWork();
+    StartUpWork(const StartUpWork&) = delete;
+    StartUpWork& operator=(const StartUpWork&) = delete;
+
+    // Returns once fontconfig is loaded, so that Qt's first font finds it ready.
+    void WaitForFonts();
+
+private:
+    friend std::optional<QImage> TakeStartUpPicture(const QString& jpegResource);
+
+    QString jpegResource_;
+    std::future<void> fonts_;
+    std::future<QImage> picture_;
+};
+
+// The picture that the start-up work decodes from this resource, waiting for
+// it if need be, or rethrowing the decode's error. Nothing when no start-up
+// work decodes it, or it was taken already: the caller then decodes it itself.
+// GUI thread only.
+std::optional<QImage> TakeStartUpPicture(const QString& jpegResource);
