@@ -4,8 +4,9 @@
 
 // The game's start-up, run once by the window before it is first shown: reads
 // the word list, shows the first word's mask, zeroes the counters and fills
-// LetterButtons. When the word list cannot be read it throws EInOutError and
-// nothing after the read runs.
+// LetterButtons. When the word list cannot be read it throws EInOutError, or
+// std::bad_alloc when its words would outgrow their budget, and nothing after
+// the read runs.
 void StartGame(TGameState& state, GameView& view,
                const std::array<TButton*, LetterCount>& letterButtons);
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -256,26 +258,47 @@ TEST_F(WindowTest, rulesBoxChangesNothing) {
     EXPECT_EQ(FocusAfterBox(), "ButtonSpelregels");
 }
 
-TEST_F(WindowTest, missingWordListShowsTheErrorBoxBeforeTheWindowAndPlayStaysSafe) {
-    std::vector<SeenBox> seen = WithBoxes([&] { Start(nullptr); }, PressKey(Qt::Key_Return));
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].title, Application->Title);
-    EXPECT_EQ(seen[0].text, "File not found.");
-    EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
-    EXPECT_FALSE(seen[0].mainWindowVisible);
-    EXPECT_EQ(Word(), "");
-    EXPECT_EQ(Score(), "");
-    EXPECT_EQ(Faults(), "");
+TEST_F(WindowTest, unreadableWordListShowsTheErrorBoxBeforeTheWindowAndPlayStaysSafe) {
+    namespace fs = std::filesystem;
+    struct Row {
+        const char* name;
+        std::function<void(const fs::path& list)> setUp;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"no word list", [](const fs::path&) {}, "File not found."},
+        {"a folder of that name", [](const fs::path& list) { fs::create_directory(list); },
+         "File access denied."},
+        {"a list without end", [](const fs::path& list) { fs::create_symlink("/dev/zero", list); },
+         "Out of memory."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path list = folder_.path() / "Lexiwoord.txt";
+        fs::remove_all(list);
+        row.setUp(list);
+        std::vector<SeenBox> seen = WithBoxes([&] { Start(nullptr); }, PressKey(Qt::Key_Return));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].title, Application->Title);
+        EXPECT_EQ(seen[0].text, row.shown);
+        EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
+        EXPECT_FALSE(seen[0].mainWindowVisible);
+        EXPECT_TRUE(form_->isVisible());
+        EXPECT_EQ(Word(), "");
+        EXPECT_EQ(Score(), "");
+        EXPECT_EQ(Faults(), "");
 
-    seen = WithBoxes(
-        [&] {
-            Click(form_->ButtonE);
-            Key(Qt::Key_Space);
-        },
-        PressKey(Qt::Key_Return));
-    EXPECT_TRUE(seen.empty()) << "without a word list the letters guess nothing";
-    EXPECT_EQ(Word(), "");
-    EXPECT_EQ(GameState.Score, 0);
+        seen = WithBoxes(
+            [&] {
+                Click(form_->ButtonE);
+                Key(Qt::Key_Space);
+            },
+            PressKey(Qt::Key_Return));
+        EXPECT_TRUE(seen.empty()) << "without a word list the letters guess nothing";
+        EXPECT_EQ(Word(), "");
+        EXPECT_EQ(GameState.Score, 0);
+        EXPECT_LE(GameState.WordList[0].capacity(), 4096u) << "a failed entry keeps no memory";
+    }
 }
 
 TEST_F(WindowTest, scrollBarsAppearWhenSmallAndPurpleShowsBeyondThePicture) {
