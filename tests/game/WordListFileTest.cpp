@@ -16,6 +16,7 @@
 #include <thread>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -364,13 +365,19 @@ TEST(WordListFileErrors, fifoWithoutWriterReadsAsEmptyInsteadOfHanging) {
     EXPECT_EQ(list, List({}));
 }
 
+// "Lexiwoord.txt" as a FIFO with a writer already there. The test's own read
+// end lets the writer open before the reader does and keeps the pipe alive
+// until the reader is done. Returns {read end, write end}; -1 on failure.
+std::pair<int, int> MakeFifoWithWriter() {
+    if (::mkfifo("Lexiwoord.txt", 0600) != 0)
+        return {-1, -1};
+    const int readEnd = ::open("Lexiwoord.txt", O_RDONLY | O_NONBLOCK);
+    return {readEnd, ::open("Lexiwoord.txt", O_WRONLY)};
+}
+
 TEST(WordListFileErrors, fifoWithAWriterWaitsForWhatItWrites) {
     TempFolder folder;
-    ASSERT_EQ(::mkfifo("Lexiwoord.txt", 0600), 0);
-    // A read end of the test's own lets the writer open before the reader does
-    // and keeps its writes from failing until the reader is there.
-    const int readEnd = ::open("Lexiwoord.txt", O_RDONLY | O_NONBLOCK);
-    const int writeEnd = ::open("Lexiwoord.txt", O_WRONLY);
+    const auto [readEnd, writeEnd] = MakeFifoWithWriter();
     ASSERT_GE(readEnd, 0);
     ASSERT_GE(writeEnd, 0);
     std::thread writer([writeEnd] {
@@ -465,11 +472,7 @@ TEST(WordListFileMemory, symlinkToDevZeroRunsOutOfMemoryAtTheBudget) {
 
 TEST(WordListFileMemory, endlessFifoRunsOutOfMemoryAtTheBudget) {
     TempFolder folder;
-    ASSERT_EQ(::mkfifo("Lexiwoord.txt", 0600), 0);
-    // A read end of the test's own lets the writer open at once and keeps the
-    // pipe alive until the reader is done.
-    const int readEnd = ::open("Lexiwoord.txt", O_RDONLY | O_NONBLOCK);
-    const int writeEnd = ::open("Lexiwoord.txt", O_WRONLY);
+    const auto [readEnd, writeEnd] = MakeFifoWithWriter();
     ASSERT_GE(readEnd, 0);
     ASSERT_GE(writeEnd, 0);
     std::thread writer([writeEnd] {
