@@ -290,3 +290,10 @@ void BuildLayout(TForm1& form) {
     // The first control in tab order takes the focus when the window is first activated.
     tabStops.front().second->setFocus();
 }
+
+QString DesignedDescription(const QWidget& control) {
+    for (const ControlRow& row : Layout)
+        if (control.objectName() == QLatin1String(row.name))
+            return QString::fromUtf8(row.accessibleDescription);
+    return {};
+}

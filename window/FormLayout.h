@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+class QWidget;
 class TForm1;
 
 // The Qt resource holding the background photograph of the layout.
@@ -9,3 +12,6 @@ inline constexpr char BackgroundPicture[] = ":/assets/background.jpg";
 // 34 controls from the layout table, in creation order, and links their tab
 // order and click handlers.
 void BuildLayout(TForm1& form);
+
+// The accessible description the layout gives this control.
+QString DesignedDescription(const QWidget& control);

@@ -1,6 +1,7 @@
 #include "FormView.h"
 
 #include "AnsiCodePage.h"
+#include "FormLayout.h"
 #include "InformationBox.h"
 #include "TForm1.h"
 
@@ -16,7 +17,7 @@ constexpr std::size_t SpokenCharacters = 30;
 QString LetterDescription(const TButton& button) {
     if (button.font().underline())
         return button.text() + QStringLiteral(", al geprobeerd");
-    return QStringLiteral("Raadt de letter ") + button.text();
+    return DesignedDescription(button);
 }
 
 QString SpokenCharacter(char c) {
