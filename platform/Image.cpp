@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -27,11 +26,6 @@ const QImage& TImage::Picture() {
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    const QImage& picture = Picture();
-    const QRect area = event->rect();
-    // The photograph covers the control; only a missing picture leaves purple to fill.
-    if (!picture.rect().contains(area))
-        painter.fillRect(area, palette().window());
-    painter.drawImage(area.topLeft(), picture, area);
+    // Where there is no picture (a broken one, say), the form's colour shows through.
+    QPainter(this).drawImage(event->rect().topLeft(), Picture(), event->rect());
 }

@@ -4,6 +4,8 @@
 #include "Button.h"
 #include "Edit.h"
 #include "ErrorBox.h"
+#include "Form.h"
+#include "Image.h"
 #include "InformationBox.h"
 #include "JpegDecoder.h"
 #include "MessageBoxes.h"
@@ -186,6 +188,18 @@ TEST(Application, errorEscapingAHandlerIsShownByItsMessage) {
         EXPECT_EQ(seen[0].text, row.shown);
         EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
     }
+}
+
+TEST(Image, withoutAPictureShowsTheFormsColour) {
+    TForm form;
+    form.SetColor(QColor(128, 0, 128));
+    form.resize(100, 100);
+    TImage image(form.Client());
+    image.SetJpegResource(QStringLiteral(":/fixtures/garbage.bin"));
+    image.setGeometry(0, 0, 100, 100);
+    const QImage shot = form.grab().toImage();
+    EXPECT_TRUE(image.Picture().isNull());
+    EXPECT_EQ(shot.pixelColor(50, 50), QColor(128, 0, 128));
 }
 
 TEST(JpegDecoder, reportsGarbageAsAnError) {
