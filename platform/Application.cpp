@@ -3,8 +3,8 @@
 #include "AnsiCodePage.h"
 #include "ApplicationTitle.h"
 #include "Edit.h"
-#include "ErrorBox.h"
 #include "Fonts.h"
+#include "MessageBox.h"
 
 #include <QIcon>
 #include <QPixmap>

@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Accessible.h"
+#include "WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -8,7 +9,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 // Paints the form's colour itself: a colour set in a palette would pass on to
 // every control on it.
@@ -37,12 +40,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
 
     // A control that gets the focus by Tab or an arrow key is scrolled just
-    // into view; one already in view stays where it is.
+    // into view, the whole of it rather than an edit box's caret; one already
+    // in view stays where it is.
     bool focusNextPrevChild(bool next) override {
         const bool moved = QWidget::focusNextPrevChild(next);
         if (QWidget* focused = focusWidget(); moved && focused && widget()->isAncestorOf(focused))
-            ensureWidgetVisible(focused, 0, 0);
+            ShowWhole(*focused);
         return moved;
+    }
+
+private:
+    void ShowWhole(QWidget& control) {
+        const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        const QRect visible(offset, viewport()->size());
+        const QRect placed(control.mapTo(widget(), QPoint(0, 0)), control.size());
+        const QPoint shown = ScrolledToShow(visible, placed);
+        horizontalScrollBar()->setValue(shown.x());
+        verticalScrollBar()->setValue(shown.y());
     }
 };
 
@@ -80,22 +94,51 @@ void TForm::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     // Sent before the window is mapped, so the window opens where it fits.
-    const QRect frame = frameGeometry();
-    QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
-    if (!screen)
-        screen = this->screen();
-    const QRect fitted = KeptWithin(frame, screen->availableGeometry());
-    if (fitted == frame)
-        return;
-    resize(size() - (frame.size() - fitted.size()));
-    move(fitted.topLeft());
+    const FittedWindow fitted = FitWindow(DeviceAvailableArea(*this), FrameExtents(*this),
+                                          QRect(pos(), size()), devicePixelRatioF());
+    if (fitted.clientSize != size())
+        resize(fitted.clientSize);
+    if (fitted.framePosition != pos())
+        move(fitted.framePosition);
 }
 
-QRect KeptWithin(const QRect& frame, const QRect& available) {
-    QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()).expandedTo(QSize(0, 0)));
-    fitted.moveLeft(std::clamp(fitted.left(), available.left(),
-                               std::max(available.left(), available.right() + 1 - fitted.width())));
-    fitted.moveTop(std::clamp(fitted.top(), available.top(),
-                              std::max(available.top(), available.bottom() + 1 - fitted.height())));
-    return fitted;
+namespace {
+
+// The range of frame positions along one axis, in device-independent pixels,
+// at which an outer extent of outer device pixels lies within [first, end).
+int Placed(int wanted, int first, int end, int outer, qreal scale) {
+    const int lowest = static_cast<int>(std::ceil(first / scale));
+    const int highest = static_cast<int>(std::floor((end - outer) / scale));
+    return std::clamp(wanted, lowest, std::max(lowest, highest));
+}
+
+int Fitting(int wanted, int room, qreal scale) {
+    return std::clamp(wanted, 0, std::max(0, static_cast<int>(std::floor(room / scale))));
+}
+
+} // namespace
+
+FittedWindow FitWindow(const QRect& available, const QMargins& frame, const QRect& window,
+                       qreal scale) {
+    const int across = frame.left() + frame.right(), down = frame.top() + frame.bottom();
+    const QSize client(Fitting(window.width(), available.width() - across, scale),
+                       Fitting(window.height(), available.height() - down, scale));
+    const auto outer = [scale](int length, int frameLength) {
+        return static_cast<int>(std::ceil(length * scale)) + frameLength;
+    };
+    return {QPoint(Placed(window.left(), available.left(), available.left() + available.width(),
+                          outer(client.width(), across), scale),
+                   Placed(window.top(), available.top(), available.top() + available.height(),
+                          outer(client.height(), down), scale)),
+            client};
+}
+
+QPoint ScrolledToShow(const QRect& visible, const QRect& control) {
+    const auto along = [](int offset, int length, int start, int extent) {
+        if (extent > length || start < offset)
+            return start;
+        return std::max(offset, start + extent - length);
+    };
+    return {along(visible.left(), visible.width(), control.left(), control.width()),
+            along(visible.top(), visible.height(), control.top(), control.height())};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QObject>
 #include <QRect>
 #include <QWidget>
@@ -16,8 +17,8 @@ using TObject = QObject;
 // device-independent pixels, so a high-density screen scales the whole form.
 // The form has no minimum size and handles no key itself: it scrolls by its
 // scroll bars and the mouse wheel, and by moving the focus to a control out of
-// view. Shown where it would reach beyond its screen's available area, it is
-// moved in, and shrunk to that area if need be.
+// view. Shown where its frame would reach beyond its screen's available area,
+// it is moved in, and shrunk to that area if need be.
 class TForm : public QWidget {
 public:
     TForm();
@@ -41,6 +42,21 @@ private:
     TFormClient* client_;
 };
 
-// A window's frame moved into the available area, and shrunk to it where the
-// frame is wider or taller.
-QRect KeptWithin(const QRect& frame, const QRect& available);
+// Where a window goes: its frame's top-left corner and its client size, in
+// device-independent pixels.
+struct FittedWindow {
+    QPoint framePosition;
+    QSize clientSize;
+    bool operator==(const FittedWindow&) const = default;
+};
+
+// The window asked for (its frame's top-left corner and its client size, in
+// device-independent pixels) moved and shrunk so that its whole frame lies in
+// the available area. The area and the frame are in device pixels, scale of
+// them to one device-independent pixel; a fractional pixel never reaches out.
+FittedWindow FitWindow(const QRect& available, const QMargins& frame, const QRect& window,
+                       qreal scale);
+
+// The top-left corner of the visible part of the client area, scrolled just far
+// enough to show the whole control, or its top-left part where it is larger.
+QPoint ScrolledToShow(const QRect& visible, const QRect& control);

@@ -2,7 +2,7 @@
 
 #include "AnsiCodePage.h"
 #include "FormLayout.h"
-#include "InformationBox.h"
+#include "MessageBox.h"
 #include "TForm1.h"
 
 #include <string_view>

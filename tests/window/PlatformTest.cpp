@@ -3,11 +3,10 @@
 #include "ApplicationTitle.h"
 #include "Button.h"
 #include "Edit.h"
-#include "ErrorBox.h"
 #include "Form.h"
 #include "Image.h"
-#include "InformationBox.h"
 #include "JpegDecoder.h"
+#include "MessageBox.h"
 #include "MessageBoxes.h"
 
 #include <QTest>

@@ -1,11 +1,11 @@
-#include "ErrorBox.h"
 #include "Form.h"
-#include "InformationBox.h"
+#include "MessageBox.h"
 #include "MessageBoxes.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QScrollArea>
@@ -82,6 +82,57 @@ TEST(MessageBoxLook, theOneButtonStandsCentredWithItsCaptionOnlyInABoxCentredOnT
         EXPECT_LE(std::abs(look.buttonCentreFromBoxCentre), 1);
         EXPECT_FALSE(look.buttonHasIcon);
         EXPECT_LE(look.boxCentreFromScreenCentre.manhattanLength(), 2);
+    }
+}
+
+TEST(MessageBoxLook, wrapsALongTextAtHalfTheScreenWidthAndKeepsAShortOneSmall) {
+    const QString rules = QStringLiteral(
+        "Klik op een letter om te raden welke letters er in het woord staan. Elke goede "
+        "letter levert tien punten op voor elke plaats waar hij staat, en een letter die "
+        "nergens in het woord staat telt als een fout. Bij zes fouten begint het volgende "
+        "woord, en ook een heel geraden woord geeft een nieuw woord.");
+    struct Row {
+        const char* name;
+        std::function<void()> show;
+        bool wraps;
+    };
+    const Row rows[] = {
+        {"the rules fill lines up to the wrap width",
+         [&] { ShowInformationBox(rules, InformationButton::Ok); }, true},
+        {"a short message keeps its box small",
+         [] { ShowInformationBox("Goed geraden!", InformationButton::Ok); }, false},
+        {"a short error keeps its box small", [] { ShowErrorBox("Spel", "File not found."); },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        int wrap = 0, labelWidth = 0, boxWidth = 0, usedWidth = 0, longestWord = 0;
+        bool allShown = false;
+        const auto seen = WithBoxes(row.show, [&](QMessageBox& box) {
+            const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            wrap = WrapWidth(box.screen()->geometry().width());
+            labelWidth = label->width();
+            boxWidth = box.width();
+            const QFontMetrics metrics(label->font());
+            const QRect used =
+                metrics.boundingRect(QRect(0, 0, wrap, 100000), Qt::TextWordWrap, label->text());
+            usedWidth = used.width();
+            for (const QString& word : label->text().split(u' '))
+                longestWord = std::max(longestWord, metrics.horizontalAdvance(word + u' '));
+            allShown = label->height() >= (row.wraps ? used.height() : metrics.height()) &&
+                       box.rect().contains(QRect(label->mapTo(&box, QPoint(0, 0)), label->size()));
+            PressKey(Qt::Key_Return)(box);
+        });
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_TRUE(allShown) << "the box shows the whole text";
+        if (row.wraps) {
+            EXPECT_EQ(labelWidth, wrap);
+            EXPECT_GT(usedWidth, wrap - longestWord) << "the lines fill the width";
+        } else {
+            EXPECT_LT(labelWidth, wrap / 2);
+            EXPECT_LT(boxWidth, wrap);
+        }
     }
 }
 
@@ -268,44 +319,265 @@ TEST_F(SeamWindow, windowCanBeMadeAsSmallAsTheWindowSystemAllows) {
     EXPECT_EQ(Scroller()->size(), QSize(400, 300)) << "the scroll area follows the window";
 }
 
-TEST(KeptWithin, movesTheFrameInAndShrinksItOnlyWhereItIsLarger) {
+TEST(FitWindow, putsTheWholeFrameInTheAvailableAreaAndShrinksOnlyWhereItIsLarger) {
+    const QRect layout(304, 170, 681, 473);
+    // openbox's frame: one pixel at the sides, a 20-pixel title bar, a 5-pixel bottom edge.
+    const QMargins openbox(1, 20, 1, 5);
     struct Row {
         const char* name;
-        QRect frame;
         QRect available;
-        QRect kept;
+        QMargins frame;
+        QRect window;
+        qreal scale;
+        FittedWindow fitted;
     };
     const Row rows[] = {
-        {"a frame inside stays", {304, 170, 685, 477}, {0, 0, 1280, 1024}, {304, 170, 685, 477}},
-        {"beyond the right edge moves left",
-         {304, 170, 685, 477},
-         {0, 0, 800, 800},
-         {115, 170, 685, 477}},
-        {"beyond the bottom moves up",
-         {304, 400, 685, 477},
-         {0, 0, 1280, 800},
-         {304, 323, 685, 477}},
-        {"wider than the area shrinks to it",
-         {304, 170, 685, 477},
-         {0, 0, 640, 512},
-         {0, 35, 640, 477}},
-        {"larger both ways fills the area",
-         {304, 170, 685, 477},
-         {0, 0, 400, 300},
-         {0, 0, 400, 300}},
-        {"above and left of the area moves right and down",
-         {-50, -20, 100, 100},
+        {"a screen that holds the window changes nothing",
+         {0, 0, 1280, 1024},
+         openbox,
+         layout,
+         1,
+         {{304, 170}, {681, 473}}},
+        {"640 x 480 shrinks the window and keeps the title bar on screen",
+         {0, 0, 640, 480},
+         openbox,
+         layout,
+         1,
+         {{0, 0}, {638, 455}}},
+        {"800 x 600 moves the window in, bottom edge included",
          {0, 0, 800, 600},
-         {0, 0, 100, 100}},
+         openbox,
+         layout,
+         1,
+         {{117, 102}, {681, 473}}},
+        {"scale 2 keeps every side of the frame on screen",
+         {0, 0, 1280, 1024},
+         openbox,
+         layout,
+         2,
+         {{0, 26}, {639, 473}}},
+        {"scale 3 takes whole device-independent pixels that fit",
+         {0, 0, 1280, 1024},
+         openbox,
+         layout,
+         3,
+         {{0, 0}, {426, 333}}},
+        {"scale 3 without a frame never rounds 1280 / 3 up",
+         {0, 0, 1280, 1024},
+         {},
+         layout,
+         3,
+         {{0, 0}, {426, 341}}},
+        {"a screen exactly the frame's size holds it at its corner",
+         {0, 0, 683, 498},
+         openbox,
+         layout,
+         1,
+         {{0, 0}, {681, 473}}},
+        {"a screen exactly the window's size, without a frame",
+         {0, 0, 681, 473},
+         {},
+         layout,
+         1,
+         {{0, 0}, {681, 473}}},
+        {"a frame of zero on 640 x 480", {0, 0, 640, 480}, {}, layout, 1, {{0, 7}, {640, 473}}},
+        {"an area below a panel keeps the title bar below it",
+         {0, 24, 800, 576},
+         openbox,
+         {304, 10, 681, 473},
+         1,
+         {{117, 24}, {681, 473}}},
+        {"beyond the right edge moves left",
+         {0, 0, 800, 800},
+         {},
+         {304, 170, 685, 477},
+         1,
+         {{115, 170}, {685, 477}}},
+        {"beyond the bottom moves up",
+         {0, 0, 1280, 800},
+         {},
+         {304, 400, 685, 477},
+         1,
+         {{304, 323}, {685, 477}}},
+        {"wider than the area shrinks to it",
+         {0, 0, 640, 512},
+         {},
+         {304, 170, 685, 477},
+         1,
+         {{0, 35}, {640, 477}}},
+        {"larger both ways fills the area",
+         {0, 0, 400, 300},
+         {},
+         {304, 170, 685, 477},
+         1,
+         {{0, 0}, {400, 300}}},
+        {"above and left of the area moves right and down",
+         {0, 0, 800, 600},
+         {},
+         {-50, -20, 100, 100},
+         1,
+         {{0, 0}, {100, 100}}},
         {"an area below a panel on a second screen",
-         {304, 10, 685, 477},
          {1280, 24, 1024, 744},
-         {1280, 24, 685, 477}},
+         {},
+         {304, 10, 685, 477},
+         1,
+         {{1280, 24}, {685, 477}}},
+        {"a second screen at scale 2",
+         {1280, 0, 1024, 768},
+         openbox,
+         layout,
+         2,
+         {{640, 0}, {511, 371}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(KeptWithin(row.frame, row.available), row.kept);
+        const FittedWindow fitted = FitWindow(row.available, row.frame, row.window, row.scale);
+        EXPECT_EQ(fitted.framePosition, row.fitted.framePosition);
+        EXPECT_EQ(fitted.clientSize, row.fitted.clientSize);
+        const QRect outer(
+            fitted.framePosition * row.scale,
+            fitted.clientSize * row.scale +
+                QSize(row.frame.left() + row.frame.right(), row.frame.top() + row.frame.bottom()));
+        EXPECT_TRUE(row.available.contains(outer)) << "the whole frame lies in the area";
     }
+}
+
+TEST(CentredFramePosition, centresTheBoxWithItsFrameOnTheAvailableArea) {
+    const QMargins openbox(1, 20, 1, 5);
+    struct Row {
+        const char* name;
+        QRect available;
+        QMargins frame;
+        QSize client;
+        qreal scale;
+        QPoint position;
+    };
+    const Row rows[] = {
+        {"a frame counts in the height", {0, 0, 1280, 1024}, openbox, {300, 120}, 1, {489, 439}},
+        {"a frame of zero", {0, 0, 1280, 1024}, {}, {300, 120}, 1, {490, 452}},
+        {"at scale 2 to the nearest pixel", {0, 0, 1280, 1024}, openbox, {300, 120}, 2, {170, 190}},
+        {"on an area below a panel", {0, 24, 800, 576}, {}, {200, 100}, 1, {300, 262}},
+        {"a box larger than the area keeps its corner in it",
+         {0, 0, 640, 480},
+         openbox,
+         {700, 500},
+         1,
+         {0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CentredFramePosition(row.available, row.frame, row.client, row.scale),
+                  row.position);
+    }
+}
+
+TEST(WrapWidth, isHalfTheScreenWidth) {
+    struct Row {
+        int screen;
+        int wrap;
+    };
+    const Row rows[] = {{1920, 960}, {1280, 640}, {800, 400}, {641, 320}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.screen);
+        EXPECT_EQ(WrapWidth(row.screen), row.wrap);
+    }
+}
+
+TEST(ScrolledToShow, scrollsJustFarEnoughToShowTheWholeControl) {
+    const QRect visible(100, 100, 200, 150);
+    struct Row {
+        const char* name;
+        QRect control;
+        QPoint shown;
+    };
+    const Row rows[] = {
+        {"a control in view scrolls nothing", {150, 150, 50, 20}, {100, 100}},
+        {"left of the view", {40, 150, 50, 20}, {40, 100}},
+        {"right of the view", {280, 150, 50, 20}, {130, 100}},
+        {"above the view", {150, 60, 50, 20}, {100, 60}},
+        {"below the view", {150, 240, 50, 30}, {100, 120}},
+        {"partly out at the right, as an edit box's caret would not say",
+         {250, 150, 100, 20},
+         {150, 100}},
+        {"left of and below the view", {20, 260, 50, 30}, {20, 140}},
+        {"wider than the view shows its left part", {50, 150, 300, 20}, {50, 100}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ScrolledToShow(visible, row.control), row.shown);
+    }
+}
+
+TEST_F(SeamWindow, focusByKeyShowsTheWholeControlAndAClickScrollsNothing) {
+    StartWith("kaas");
+    form_->resize(400, 200);
+    QCoreApplication::processEvents();
+    QWidget* viewport = Scroller()->viewport();
+    ASSERT_LT(viewport->height(), 201) << "ButtonH's bottom edge lies below the view";
+    struct Row {
+        const char* name;
+        QPoint scrolled;
+        QWidget* from;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* to;
+    };
+    const Row rows[] = {
+        {"Tab onto an edit box cut at the left",
+         {250, 0},
+         form_->Scorebox,
+         Qt::Key_Tab,
+         Qt::NoModifier,
+         form_->TeRadenWoord},
+        {"Shift+Tab onto an edit box cut at the top",
+         {150, 110},
+         form_->ButtonSpelregels,
+         Qt::Key_Backtab,
+         Qt::ShiftModifier,
+         form_->TeRadenWoord},
+        {"Tab onto an edit box wholly to the right",
+         {0, 0},
+         form_->ButtonZ,
+         Qt::Key_Tab,
+         Qt::NoModifier,
+         form_->Scorebox},
+        {"Left onto an edit box wholly to the left",
+         {250, 0},
+         form_->ButtonA,
+         Qt::Key_Left,
+         Qt::NoModifier,
+         form_->AantalFouten},
+        {"Right onto a button cut at the bottom",
+         {0, 0},
+         form_->ButtonG,
+         Qt::Key_Right,
+         Qt::NoModifier,
+         form_->ButtonH},
+        {"Tab onto a button cut at the left",
+         {260, 0},
+         form_->AantalFouten,
+         Qt::Key_Tab,
+         Qt::NoModifier,
+         form_->ButtonA},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScrollTo(row.scrolled);
+        row.from->setFocus();
+        ASSERT_EQ(ScrollPosition(), row.scrolled);
+        const QRect before(row.to->mapTo(viewport, QPoint(0, 0)), row.to->size());
+        ASSERT_FALSE(viewport->rect().contains(before)) << "starts out of view";
+        Key(row.key, row.modifiers);
+        ASSERT_EQ(QApplication::focusWidget(), row.to);
+        const QRect shown(row.to->mapTo(viewport, QPoint(0, 0)), row.to->size());
+        EXPECT_TRUE(viewport->rect().contains(shown));
+    }
+    ScrollTo({250, 0});
+    const QPoint inView = form_->TeRadenWoord->mapFrom(viewport, QPoint(20, 100));
+    QTest::mouseClick(form_->TeRadenWoord, Qt::LeftButton, Qt::NoModifier, inView);
+    EXPECT_EQ(QApplication::focusWidget(), form_->TeRadenWoord);
+    EXPECT_EQ(ScrollPosition(), QPoint(250, 0)) << "a click on a box cut at the left";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "AnsiCodePage.h"
 #include "Application.h"
 #include "Edit.h"
-#include "InformationBox.h"
+#include "MessageBox.h"
 #include "MessageBoxes.h"
 #include "WindowFixture.h"
 

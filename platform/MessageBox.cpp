@@ -1,0 +1,133 @@
+#include "MessageBox.h"
+
+#include "Edit.h"
+#include "Form.h"
+#include "WindowFrame.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class PlatformMessageBox : public QMessageBox {
+public:
+    // A lone button is also the escape button, which keeps the close box
+    // working; a box without a cancel button then only has to ignore Escape.
+    PlatformMessageBox(Icon icon, const QString& title, const QString& text, bool escapeDismisses)
+        : QMessageBox(icon, title, text), escapeDismisses_(escapeDismisses) {}
+
+    void Run() {
+        if (auto* buttons = findChild<QDialogButtonBox*>())
+            buttons->setCenterButtons(true);
+        for (QAbstractButton* button : this->buttons())
+            button->setIcon(QIcon());
+        const QPointer<QWidget> previous = QApplication::activeWindow();
+        // The window behind the box shows the texts written so far.
+        ShowPendingEditTexts();
+        // Without a parent the box stands on the screen rather than on a window.
+        exec();
+        // Without a window manager (or with a strict one) nothing else reactivates it.
+        if (previous && previous->isVisible())
+            previous->activateWindow();
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        // QMessageBox would size itself again at every layout request, with its
+        // own wrap width; the box keeps the size it was given when shown.
+        if (event->type() == QEvent::LayoutRequest)
+            return QDialog::event(event);
+        return QMessageBox::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!escapeDismisses_ && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    // Sent before the box is mapped, so it opens in its place at its size.
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (event->spontaneous())
+            return;
+        FitToText();
+        move(CentredFramePosition(DeviceAvailableArea(*this), FrameExtents(*this), size(),
+                                  devicePixelRatioF()));
+    }
+
+private:
+    void FitToText() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label)
+            return;
+        label->setWordWrap(false);
+        const int natural = label->sizeHint().width();
+        const int width = std::min(natural, WrapWidth(screen()->geometry().width()));
+        label->setWordWrap(true);
+        label->setFixedWidth(width);
+        layout()->invalidate();
+        layout()->activate();
+        const int boxWidth = layout()->totalMinimumSize().width();
+        setFixedSize(boxWidth, layout()->hasHeightForWidth()
+                                   ? layout()->totalHeightForWidth(boxWidth)
+                                   : layout()->totalMinimumSize().height());
+    }
+
+    bool escapeDismisses_;
+};
+
+} // namespace
+
+void ShowInformationBox(const QString& text, InformationButton button) {
+    const bool ok = button == InformationButton::Ok;
+    PlatformMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, ok);
+    // The caption is set here because a desktop theme may otherwise say "&OK".
+    QPushButton* only = box.addButton(ok ? QMessageBox::Ok : QMessageBox::Yes);
+    only->setText(ok ? QStringLiteral("OK") : QStringLiteral("&Yes"));
+    box.setDefaultButton(only);
+    box.Run();
+}
+
+std::string ErrorBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}
+
+void ShowErrorBox(const QString& title, const QString& text) {
+    PlatformMessageBox box(QMessageBox::Critical, title, text, true);
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    box.setDefaultButton(ok);
+    box.Run();
+}
+
+int WrapWidth(int screenWidth) {
+    return screenWidth / 2;
+}
+
+QPoint CentredFramePosition(const QRect& available, const QMargins& frame, QSize clientSize,
+                            qreal scale) {
+    const QSize outer(
+        static_cast<int>(std::ceil(clientSize.width() * scale)) + frame.left() + frame.right(),
+        static_cast<int>(std::ceil(clientSize.height() * scale)) + frame.top() + frame.bottom());
+    const QPoint centred(available.left() + (available.width() - outer.width()) / 2,
+                         available.top() + (available.height() - outer.height()) / 2);
+    const QPoint wanted(static_cast<int>(std::lround(centred.x() / scale)),
+                        static_cast<int>(std::lround(centred.y() / scale)));
+    return FitWindow(available, frame, QRect(wanted, clientSize), scale).framePosition;
+}

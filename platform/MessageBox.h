@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <string>
+
+// How the program shows a message: the information box and the error box. Both
+// are modal, centred on the screen with their frame, their text wrapped at half
+// the screen's width, and their one button centred under the text, showing its
+// caption only. Once a box is dismissed, the window that was active before gets
+// the activation back, and with it the control it had focused.
+
+enum class InformationButton {
+    Ok,  // "OK": Enter, Escape, a click and the close box dismiss the box
+    Yes, // "&Yes": Enter, Y, Alt+Y, a click and the close box; Escape does nothing
+};
+
+// The modal box titled "Information"; returns once the player has dismissed it.
+void ShowInformationBox(const QString& text, InformationButton button);
+
+// The error box's text for an error message: one "." appended when the message
+// is not empty and its last byte comes after "." in byte order.
+std::string ErrorBoxText(const std::string& message);
+
+// The modal error box: the critical icon, the text as given and one OK button.
+void ShowErrorBox(const QString& title, const QString& text);
+
+// The width at which a box wraps its text on a screen that wide.
+int WrapWidth(int screenWidth);
+
+// The top-left corner of a box's frame, in device-independent pixels, that
+// centres the box with its frame in the available area (device pixels), kept
+// within it. scale is the device pixels of one device-independent pixel.
+QPoint CentredFramePosition(const QRect& available, const QMargins& frame, QSize clientSize,
+                            qreal scale);

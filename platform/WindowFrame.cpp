@@ -1,0 +1,148 @@
+#include "WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+
+template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const Owned<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// The 32-bit values of a property; empty when it is not set.
+std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_window_t window,
+                                  xcb_atom_t property, xcb_atom_t type, std::uint32_t count) {
+    const Owned<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, property, type, 0, count), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || reply->type != type)
+        return {};
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window, QRect* geometry) {
+    const Owned<xcb_get_geometry_reply_t> reply(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr),
+        &std::free);
+    if (!reply)
+        return XCB_WINDOW_NONE;
+    if (geometry) {
+        const Owned<xcb_get_geometry_reply_t> root(
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, reply->root), nullptr),
+            &std::free);
+        if (root)
+            *geometry = QRect(0, 0, root->width, root->height);
+    }
+    return reply->root;
+}
+
+bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint) {
+    // A window manager that has quit may leave _NET_SUPPORTED behind; its check window goes.
+    const auto check =
+        Values(connection, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
+    if (check.empty() || Values(connection, check[0], Atom(connection, "_NET_SUPPORTING_WM_CHECK"),
+                                XCB_ATOM_WINDOW, 1) != check)
+        return false;
+    const auto supported =
+        Values(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    return std::find(supported.begin(), supported.end(), hint) != supported.end();
+}
+
+QMargins AsMargins(const std::vector<std::uint32_t>& extents) {
+    // _NET_FRAME_EXTENTS reads left, right, top, bottom.
+    return QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
+                    static_cast<int>(extents[1]), static_cast<int>(extents[3]));
+}
+
+QRect Scaled(const QRect& rect, qreal scale) {
+    return QRect(static_cast<int>(std::lround(rect.x() * scale)),
+                 static_cast<int>(std::lround(rect.y() * scale)),
+                 static_cast<int>(std::lround(rect.width() * scale)),
+                 static_cast<int>(std::lround(rect.height() * scale)));
+}
+
+} // namespace
+
+QMargins FrameExtents(QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection) {
+        // Elsewhere Qt knows the frame once the window is exposed, and none before.
+        const QRect outer = window.frameGeometry(), inner = window.geometry();
+        const qreal scale = window.devicePixelRatioF();
+        return QMargins(static_cast<int>(std::lround((inner.left() - outer.left()) * scale)),
+                        static_cast<int>(std::lround((inner.top() - outer.top()) * scale)),
+                        static_cast<int>(std::lround((outer.right() - inner.right()) * scale)),
+                        static_cast<int>(std::lround((outer.bottom() - inner.bottom()) * scale)));
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    if (auto known = Values(connection, id, extents, XCB_ATOM_CARDINAL, 4); known.size() == 4)
+        return AsMargins(known);
+    const xcb_window_t root = RootOf(connection, id, nullptr);
+    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (root == XCB_WINDOW_NONE || !WindowManagerSupports(connection, root, request))
+        return {};
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // The window manager answers by setting the property; a busy one may take a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (auto answer = Values(connection, id, extents, XCB_ATOM_CARDINAL, 4); answer.size() == 4)
+            return AsMargins(answer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return {};
+}
+
+QRect DeviceAvailableArea(QWidget& window) {
+    QScreen* screen = window.screen();
+    QRect area = Scaled(screen->availableGeometry(), window.devicePixelRatioF());
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return area;
+    QRect rootArea;
+    const xcb_window_t root =
+        RootOf(connection, static_cast<xcb_window_t>(window.winId()), &rootArea);
+    if (root == XCB_WINDOW_NONE)
+        return area;
+    area &= rootArea;
+    const auto desktop =
+        Values(connection, root, Atom(connection, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 1);
+    const auto work =
+        Values(connection, root, Atom(connection, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 4096);
+    const std::size_t at = 4 * (desktop.empty() ? 0 : desktop[0]);
+    if (work.size() >= at + 4)
+        area &= QRect(static_cast<int>(work[at]), static_cast<int>(work[at + 1]),
+                      static_cast<int>(work[at + 2]), static_cast<int>(work[at + 3]));
+    return area;
+}
