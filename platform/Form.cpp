@@ -68,6 +68,9 @@ TForm::TForm() : scroller_(new FormScroller(this)), client_(new TFormClient) {
     scroller_->setFocusPolicy(Qt::NoFocus);
     scroller_->setWidgetResizable(true);
     scroller_->setWidget(client_);
+    // Created before the layout moves it: the window system then places the
+    // client area where it is asked to, whatever frame it has learnt of.
+    create();
 }
 
 QWidget* TForm::Client() const {
@@ -94,43 +97,62 @@ void TForm::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     // Sent before the window is mapped, so the window opens where it fits.
-    const FittedWindow fitted = FitWindow(DeviceAvailableArea(*this), FrameExtents(*this),
-                                          QRect(pos(), size()), devicePixelRatioF());
-    if (fitted.clientSize != size())
-        resize(fitted.clientSize);
-    if (fitted.framePosition != pos())
-        move(fitted.framePosition);
+    const QPoint framePosition = pos();
+    const QMargins frame = FrameExtents(*this);
+    const QRect fitted = FitWindow(DeviceAvailableArea(*this), frame, QRect(framePosition, size()),
+                                   devicePixelRatioF());
+    if (fitted != geometry())
+        setGeometry(fitted);
 }
 
 namespace {
 
-// The range of frame positions along one axis, in device-independent pixels,
-// at which an outer extent of outer device pixels lies within [first, end).
-int Placed(int wanted, int first, int end, int outer, qreal scale) {
-    const int lowest = static_cast<int>(std::ceil(first / scale));
-    const int highest = static_cast<int>(std::floor((end - outer) / scale));
-    return std::clamp(wanted, lowest, std::max(lowest, highest));
+struct Span {
+    int start, length;
+};
+
+// One axis: the client's start wanted (device pixels) and its length (device-
+// independent), fitted with the frame's two sides into [first, end) of device
+// pixels.
+Span Fitted(int wantedStart, int length, int first, int end, int before, int after, qreal scale) {
+    const int lowest = static_cast<int>(std::ceil((first + before) / scale));
+    const int last = static_cast<int>(std::floor((end - after) / scale));
+    const int fitted = std::clamp(length, 0, std::max(0, last - lowest));
+    const int wanted = static_cast<int>(std::lround(wantedStart / scale));
+    return {std::clamp(wanted, lowest, std::max(lowest, last - fitted)), fitted};
 }
 
-int Fitting(int wanted, int room, qreal scale) {
-    return std::clamp(wanted, 0, std::max(0, static_cast<int>(std::floor(room / scale))));
+QRect Fitted(const QRect& available, const QMargins& frame, QPoint wantedClient, QSize size,
+             qreal scale) {
+    const Span across =
+        Fitted(wantedClient.x(), size.width(), available.left(),
+               available.left() + available.width(), frame.left(), frame.right(), scale);
+    const Span down =
+        Fitted(wantedClient.y(), size.height(), available.top(),
+               available.top() + available.height(), frame.top(), frame.bottom(), scale);
+    return {across.start, down.start, across.length, down.length};
+}
+
+int Scaled(int length, qreal scale) {
+    return static_cast<int>(std::lround(length * scale));
 }
 
 } // namespace
 
-FittedWindow FitWindow(const QRect& available, const QMargins& frame, const QRect& window,
-                       qreal scale) {
-    const int across = frame.left() + frame.right(), down = frame.top() + frame.bottom();
-    const QSize client(Fitting(window.width(), available.width() - across, scale),
-                       Fitting(window.height(), available.height() - down, scale));
-    const auto outer = [scale](int length, int frameLength) {
-        return static_cast<int>(std::ceil(length * scale)) + frameLength;
-    };
-    return {QPoint(Placed(window.left(), available.left(), available.left() + available.width(),
-                          outer(client.width(), across), scale),
-                   Placed(window.top(), available.top(), available.top() + available.height(),
-                          outer(client.height(), down), scale)),
-            client};
+QRect FitWindow(const QRect& available, const QMargins& frame, const QRect& window, qreal scale) {
+    const QPoint client(Scaled(window.left(), scale) + frame.left(),
+                        Scaled(window.top(), scale) + frame.top());
+    return Fitted(available, frame, client, window.size(), scale);
+}
+
+QPoint CentredClientPosition(const QRect& available, const QMargins& frame, QSize clientSize,
+                             qreal scale) {
+    const QSize outer(Scaled(clientSize.width(), scale) + frame.left() + frame.right(),
+                      Scaled(clientSize.height(), scale) + frame.top() + frame.bottom());
+    const QPoint client(available.left() + (available.width() - outer.width()) / 2 + frame.left(),
+                        available.top() + (available.height() - outer.height()) / 2 + frame.top());
+    // Only the position: a box keeps its size, and its frame's corner stays in the area.
+    return Fitted(available, frame, client, QSize(0, 0), scale).topLeft();
 }
 
 QPoint ScrolledToShow(const QRect& visible, const QRect& control) {

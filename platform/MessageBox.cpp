@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -25,7 +24,11 @@ public:
     // A lone button is also the escape button, which keeps the close box
     // working; a box without a cancel button then only has to ignore Escape.
     PlatformMessageBox(Icon icon, const QString& title, const QString& text, bool escapeDismisses)
-        : QMessageBox(icon, title, text), escapeDismisses_(escapeDismisses) {}
+        : QMessageBox(icon, title, text), escapeDismisses_(escapeDismisses) {
+        // Created before it is first placed: the window system then puts the
+        // client area where it is asked to, whatever frame it has learnt of.
+        create();
+    }
 
     void Run() {
         if (auto* buttons = findChild<QDialogButtonBox*>())
@@ -65,8 +68,9 @@ protected:
         if (event->spontaneous())
             return;
         FitToText();
-        move(CentredFramePosition(DeviceAvailableArea(*this), FrameExtents(*this), size(),
-                                  devicePixelRatioF()));
+        setGeometry(QRect(CentredClientPosition(DeviceAvailableArea(*this), FrameExtents(*this),
+                                                size(), devicePixelRatioF()),
+                          size()));
     }
 
 private:
@@ -118,16 +122,4 @@ void ShowErrorBox(const QString& title, const QString& text) {
 
 int WrapWidth(int screenWidth) {
     return screenWidth / 2;
-}
-
-QPoint CentredFramePosition(const QRect& available, const QMargins& frame, QSize clientSize,
-                            qreal scale) {
-    const QSize outer(
-        static_cast<int>(std::ceil(clientSize.width() * scale)) + frame.left() + frame.right(),
-        static_cast<int>(std::ceil(clientSize.height() * scale)) + frame.top() + frame.bottom());
-    const QPoint centred(available.left() + (available.width() - outer.width()) / 2,
-                         available.top() + (available.height() - outer.height()) / 2);
-    const QPoint wanted(static_cast<int>(std::lround(centred.x() / scale)),
-                        static_cast<int>(std::lround(centred.y() / scale)));
-    return FitWindow(available, frame, QRect(wanted, clientSize), scale).framePosition;
 }

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QMargins>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <QString>
 #include <string>
 
@@ -30,9 +26,3 @@ void ShowErrorBox(const QString& title, const QString& text);
 
 // The width at which a box wraps its text on a screen that wide.
 int WrapWidth(int screenWidth);
-
-// The top-left corner of a box's frame, in device-independent pixels, that
-// centres the box with its frame in the available area (device pixels), kept
-// within it. scale is the device pixels of one device-independent pixel.
-QPoint CentredFramePosition(const QRect& available, const QMargins& frame, QSize clientSize,
-                            qreal scale);

@@ -126,16 +126,19 @@ QMargins FrameExtents(QWidget& window) {
 
 QRect DeviceAvailableArea(QWidget& window) {
     QScreen* screen = window.screen();
-    QRect area = Scaled(screen->availableGeometry(), window.devicePixelRatioF());
+    const qreal scale = window.devicePixelRatioF();
     xcb_connection_t* connection = X11Connection();
     if (!connection)
-        return area;
+        return Scaled(screen->availableGeometry(), scale);
     QRect rootArea;
     const xcb_window_t root =
         RootOf(connection, static_cast<xcb_window_t>(window.winId()), &rootArea);
     if (root == XCB_WINDOW_NONE)
-        return area;
-    area &= rootArea;
+        return Scaled(screen->availableGeometry(), scale);
+    // Qt's scaled sizes are rounded; a lone screen is the root window exactly.
+    QRect area = QGuiApplication::screens().size() == 1
+                     ? rootArea
+                     : Scaled(screen->geometry(), scale) & rootArea;
     const auto desktop =
         Values(connection, root, Atom(connection, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 1);
     const auto work =
