@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -22,12 +23,33 @@ xcb_connection_t* X11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const Owned<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+struct Atoms {
+    xcb_atom_t frameExtents, requestFrameExtents, supportingWmCheck, supported, currentDesktop,
+        workArea;
+};
+
+// Interned once per connection, all in one round trip.
+const Atoms& AtomsOf(xcb_connection_t* connection) {
+    static xcb_connection_t* internedFor = nullptr;
+    static Atoms atoms{};
+    if (internedFor == connection)
+        return atoms;
+    const char* const names[] = {"_NET_FRAME_EXTENTS",       "_NET_REQUEST_FRAME_EXTENTS",
+                                 "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",
+                                 "_NET_CURRENT_DESKTOP",     "_NET_WORKAREA"};
+    xcb_intern_atom_cookie_t cookies[std::size(names)];
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, std::strlen(names[i]), names[i]);
+    xcb_atom_t* fields[] = {&atoms.frameExtents,      &atoms.requestFrameExtents,
+                            &atoms.supportingWmCheck, &atoms.supported,
+                            &atoms.currentDesktop,    &atoms.workArea};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const Owned<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
+        *fields[i] = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
+    internedFor = connection;
+    return atoms;
 }
 
 // The 32-bit values of a property; empty when it is not set.
@@ -60,14 +82,13 @@ xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window, QRect* ge
 }
 
 bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint) {
+    const Atoms& atoms = AtomsOf(connection);
     // A window manager that has quit may leave _NET_SUPPORTED behind; its check window goes.
-    const auto check =
-        Values(connection, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
-    if (check.empty() || Values(connection, check[0], Atom(connection, "_NET_SUPPORTING_WM_CHECK"),
-                                XCB_ATOM_WINDOW, 1) != check)
+    const auto check = Values(connection, root, atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1);
+    if (check.empty() ||
+        Values(connection, check[0], atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1) != check)
         return false;
-    const auto supported =
-        Values(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    const auto supported = Values(connection, root, atoms.supported, XCB_ATOM_ATOM, 4096);
     return std::find(supported.begin(), supported.end(), hint) != supported.end();
 }
 
@@ -98,11 +119,12 @@ QMargins FrameExtents(QWidget& window) {
                         static_cast<int>(std::lround((outer.bottom() - inner.bottom()) * scale)));
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    const Atoms& atoms = AtomsOf(connection);
+    const xcb_atom_t extents = atoms.frameExtents;
     if (auto known = Values(connection, id, extents, XCB_ATOM_CARDINAL, 4); known.size() == 4)
         return AsMargins(known);
     const xcb_window_t root = RootOf(connection, id, nullptr);
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t request = atoms.requestFrameExtents;
     if (root == XCB_WINDOW_NONE || !WindowManagerSupports(connection, root, request))
         return {};
     xcb_client_message_event_t message{};
@@ -139,10 +161,9 @@ QRect DeviceAvailableArea(QWidget& window) {
     QRect area = QGuiApplication::screens().size() == 1
                      ? rootArea
                      : Scaled(screen->geometry(), scale) & rootArea;
-    const auto desktop =
-        Values(connection, root, Atom(connection, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 1);
-    const auto work =
-        Values(connection, root, Atom(connection, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 4096);
+    const Atoms& atoms = AtomsOf(connection);
+    const auto desktop = Values(connection, root, atoms.currentDesktop, XCB_ATOM_CARDINAL, 1);
+    const auto work = Values(connection, root, atoms.workArea, XCB_ATOM_CARDINAL, 4096);
     const std::size_t at = 4 * (desktop.empty() ? 0 : desktop[0]);
     if (work.size() >= at + 4)
         area &= QRect(static_cast<int>(work[at]), static_cast<int>(work[at + 1]),
