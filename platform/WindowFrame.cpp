@@ -52,43 +52,43 @@ const Atoms& AtomsOf(xcb_connection_t* connection) {
     return atoms;
 }
 
-// The 32-bit values of a property; empty when it is not set.
-std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_window_t window,
-                                  xcb_atom_t property, xcb_atom_t type, std::uint32_t count) {
-    const Owned<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, property, type, 0, count), nullptr),
-        &std::free);
+xcb_get_property_cookie_t Ask(xcb_connection_t* connection, xcb_window_t window,
+                              xcb_atom_t property, xcb_atom_t type, std::uint32_t count) {
+    return xcb_get_property(connection, 0, window, property, type, 0, count);
+}
+
+// The 32-bit values of a property asked for; empty when it is not set.
+std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_get_property_cookie_t asked,
+                                  xcb_atom_t type) {
+    const Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, asked, nullptr),
+                                                &std::free);
     if (!reply || reply->format != 32 || reply->type != type)
         return {};
     const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return {data, data + xcb_get_property_value_length(reply.get()) / 4};
 }
 
-xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window, QRect* geometry) {
-    const Owned<xcb_get_geometry_reply_t> reply(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr),
-        &std::free);
-    if (!reply)
-        return XCB_WINDOW_NONE;
-    if (geometry) {
-        const Owned<xcb_get_geometry_reply_t> root(
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, reply->root), nullptr),
-            &std::free);
-        if (root)
-            *geometry = QRect(0, 0, root->width, root->height);
-    }
-    return reply->root;
+std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_window_t window,
+                                  xcb_atom_t property, xcb_atom_t type, std::uint32_t count) {
+    return Values(connection, Ask(connection, window, property, type, count), type);
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_get_geometry_cookie_t asked) {
+    const Owned<xcb_get_geometry_reply_t> reply(xcb_get_geometry_reply(connection, asked, nullptr),
+                                                &std::free);
+    return reply ? reply->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
 bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint) {
     const Atoms& atoms = AtomsOf(connection);
+    const auto askedCheck = Ask(connection, root, atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1);
+    const auto askedSupported = Ask(connection, root, atoms.supported, XCB_ATOM_ATOM, 4096);
+    const auto check = Values(connection, askedCheck, XCB_ATOM_WINDOW);
+    const auto supported = Values(connection, askedSupported, XCB_ATOM_ATOM);
     // A window manager that has quit may leave _NET_SUPPORTED behind; its check window goes.
-    const auto check = Values(connection, root, atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1);
     if (check.empty() ||
         Values(connection, check[0], atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1) != check)
         return false;
-    const auto supported = Values(connection, root, atoms.supported, XCB_ATOM_ATOM, 4096);
     return std::find(supported.begin(), supported.end(), hint) != supported.end();
 }
 
@@ -121,9 +121,10 @@ QMargins FrameExtents(QWidget& window) {
     const auto id = static_cast<xcb_window_t>(window.winId());
     const Atoms& atoms = AtomsOf(connection);
     const xcb_atom_t extents = atoms.frameExtents;
-    if (auto known = Values(connection, id, extents, XCB_ATOM_CARDINAL, 4); known.size() == 4)
+    const auto askedExtents = Ask(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+    const xcb_window_t root = RootOf(connection, xcb_get_geometry(connection, id));
+    if (auto known = Values(connection, askedExtents, XCB_ATOM_CARDINAL); known.size() == 4)
         return AsMargins(known);
-    const xcb_window_t root = RootOf(connection, id, nullptr);
     const xcb_atom_t request = atoms.requestFrameExtents;
     if (root == XCB_WINDOW_NONE || !WindowManagerSupports(connection, root, request))
         return {};
@@ -152,18 +153,24 @@ QRect DeviceAvailableArea(QWidget& window) {
     xcb_connection_t* connection = X11Connection();
     if (!connection)
         return Scaled(screen->availableGeometry(), scale);
-    QRect rootArea;
     const xcb_window_t root =
-        RootOf(connection, static_cast<xcb_window_t>(window.winId()), &rootArea);
+        RootOf(connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(window.winId())));
     if (root == XCB_WINDOW_NONE)
         return Scaled(screen->availableGeometry(), scale);
+    const Atoms& atoms = AtomsOf(connection);
+    const auto askedRoot = xcb_get_geometry(connection, root);
+    const auto askedDesktop = Ask(connection, root, atoms.currentDesktop, XCB_ATOM_CARDINAL, 1);
+    const auto askedWork = Ask(connection, root, atoms.workArea, XCB_ATOM_CARDINAL, 4096);
+    const Owned<xcb_get_geometry_reply_t> rootGeometry(
+        xcb_get_geometry_reply(connection, askedRoot, nullptr), &std::free);
+    const auto desktop = Values(connection, askedDesktop, XCB_ATOM_CARDINAL);
+    const auto work = Values(connection, askedWork, XCB_ATOM_CARDINAL);
+    const QRect rootArea = rootGeometry ? QRect(0, 0, rootGeometry->width, rootGeometry->height)
+                                        : Scaled(screen->geometry(), scale);
     // Qt's scaled sizes are rounded; a lone screen is the root window exactly.
     QRect area = QGuiApplication::screens().size() == 1
                      ? rootArea
                      : Scaled(screen->geometry(), scale) & rootArea;
-    const Atoms& atoms = AtomsOf(connection);
-    const auto desktop = Values(connection, root, atoms.currentDesktop, XCB_ATOM_CARDINAL, 1);
-    const auto work = Values(connection, root, atoms.workArea, XCB_ATOM_CARDINAL, 4096);
     const std::size_t at = 4 * (desktop.empty() ? 0 : desktop[0]);
     if (work.size() >= at + 4)
         area &= QRect(static_cast<int>(work[at]), static_cast<int>(work[at + 1]),
