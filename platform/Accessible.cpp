@@ -92,6 +92,13 @@ public:
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(widget()->window());
     }
+    // Named by its direction, which AT-SPI carries no state for from Qt 6.4.
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Bar().orientation() == Qt::Vertical ? QStringLiteral("Verticale schuifbalk")
+                                                       : QStringLiteral("Horizontale schuifbalk");
+        return QAccessibleWidget::text(type);
+    }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface*>(this);

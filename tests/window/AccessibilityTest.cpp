@@ -396,6 +396,9 @@ TEST_F(AccessibilityTest, theScrollBarsAreChildrenOfTheFrameWhileTheWindowShowsT
             EXPECT_TRUE(bar->isVisible());
             EXPECT_EQ(bar->orientation(), c.bars[i]);
             EXPECT_EQ(iface->role(), QAccessible::ScrollBar);
+            EXPECT_EQ(iface->text(QAccessible::Name), c.bars[i] == Qt::Vertical
+                                                          ? "Verticale schuifbalk"
+                                                          : "Horizontale schuifbalk");
             EXPECT_EQ(iface->parent(), frame);
             EXPECT_EQ(frame->indexOfChild(iface), static_cast<int>(1 + i));
             // Its value is the scroll position, and setting it scrolls.
