@@ -26,8 +26,10 @@ public:
     // Around one GuessLetter of letter on state: afterwards exactly one
     // announcement has been raised for it, its outcome, or the next word when
     // the guess ended a word. Nothing is announced before a successful start-up.
+    // A guess that throws is abandoned: nothing is announced for it, then or later.
     void BeginGuess(const TGameState& state, char letter);
     void EndGuess();
+    void AbandonGuess() { guess_.reset(); }
 
     // The word box's accessible description spells what the box shows now.
     void DescribeWordBox();

@@ -159,14 +159,13 @@ TEST_F(AccessibilityTest, everyGuessIsAnnouncedOnceWithItsOutcomeWhileTheFocusSt
 
 TEST_F(AccessibilityTest, theAnnouncerIsANotificationOfTheFrameThatNoPlayerSees) {
     StartWith("kaas");
-    const TAnnouncer* found = nullptr;
+    TAnnouncer* found = nullptr;
     for (QObject* child : form_->children())
         if (auto* announcer = dynamic_cast<TAnnouncer*>(child))
             found = announcer;
     ASSERT_NE(found, nullptr);
-    const TAnnouncer& announcer = *found;
-    QAccessibleInterface* iface =
-        QAccessible::queryAccessibleInterface(const_cast<TAnnouncer*>(&announcer));
+    TAnnouncer& announcer = *found;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&announcer);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::Notification);
     EXPECT_EQ(iface->parent(), QAccessible::queryAccessibleInterface(form_.get()));
@@ -179,6 +178,12 @@ TEST_F(AccessibilityTest, theAnnouncerIsANotificationOfTheFrameThatNoPlayerSees)
     EXPECT_TRUE(announcer.testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_LE(announcer.width() * announcer.height(), 1);
     EXPECT_EQ(form_->focusWidget(), form_->ButtonK);
+    // The same text again is raised again.
+    heard_.clear();
+    announcer.Announce("Nog eens.");
+    announcer.Announce("Nog eens.");
+    EXPECT_EQ(Notifications(), (QStringList{"Nog eens.", "Nog eens."}));
+    EXPECT_EQ(announcer.Text(), "Nog eens.");
     // The window's one Tab chain runs past every control and never through it.
     for (int i = 0; i < 40; ++i) {
         Key(Qt::Key_Tab);
