@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
@@ -171,6 +172,10 @@ TEST_F(AccessibilityTest, theAnnouncerIsANotificationOfTheFrameThatNoPlayerSees)
     EXPECT_EQ(iface->parent(), QAccessible::queryAccessibleInterface(form_.get()));
     EXPECT_FALSE(announcer.isVisible()) << "nothing to say before the first guess";
     EXPECT_EQ(announcer.focusPolicy(), Qt::NoFocus);
+    // Shown, it changes nothing a sighted player sees.
+    const QImage unannounced = form_->grab().toImage();
+    announcer.Announce("Zie je niet.");
+    EXPECT_EQ(form_->grab().toImage(), unannounced);
 
     Click(form_->ButtonK);
     EXPECT_TRUE(announcer.isVisible());
