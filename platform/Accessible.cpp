@@ -1,26 +1,59 @@
 #include "Accessible.h"
 
+#include "Announcer.h"
 #include "Form.h"
 
+#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <vector>
 
 namespace {
 
+QScrollArea* ScrollerOf(const TForm& form) {
+    return form.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 // The window itself: role Window, which screen readers on AT-SPI meet as a frame.
+// Its children are the client area, then each scroll bar the form shows, then
+// its announcers.
 class FormAccessible : public QAccessibleWidget {
 public:
     explicit FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
 
-    int childCount() const override { return 1; }
+    int childCount() const override { return static_cast<int>(Children().size()); }
     QAccessibleInterface* child(int index) const override {
-        return index == 0 ? QAccessible::queryAccessibleInterface(Form().Client()) : nullptr;
+        const std::vector<QWidget*> children = Children();
+        if (index < 0 || index >= static_cast<int>(children.size()))
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children[static_cast<std::size_t>(index)]);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child && child->object() == Form().Client() ? 0 : -1;
+        if (!child)
+            return -1;
+        const std::vector<QWidget*> children = Children();
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (child->object() == children[i])
+                return static_cast<int>(i);
+        return -1;
     }
 
 private:
     TForm& Form() const { return *static_cast<TForm*>(widget()); }
+
+    std::vector<QWidget*> Children() const {
+        std::vector<QWidget*> children{Form().Client()};
+        if (QScrollArea* scroller = ScrollerOf(Form()))
+            for (QScrollBar* bar : {scroller->verticalScrollBar(), scroller->horizontalScrollBar()})
+                if (bar->isVisibleTo(&Form()))
+                    children.push_back(bar);
+        // TAnnouncer has no meta-object of its own, so findChildren would find every widget.
+        for (QObject* object : Form().children())
+            if (auto* announcer = dynamic_cast<TAnnouncer*>(object))
+                children.push_back(announcer);
+        return children;
+    }
 };
 
 // The client area answers to the window directly, past the scroll area, so that
@@ -49,15 +82,58 @@ public:
     }
 };
 
+// A scroll bar of the form, a child of the window like the client area; its
+// value is the scroll position.
+class ScrollBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ScrollBarAccessible(QScrollBar* bar)
+        : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(widget()->window());
+    }
+    // Named by its direction, which AT-SPI carries no state for from Qt 6.4.
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Bar().orientation() == Qt::Vertical ? QStringLiteral("Verticale schuifbalk")
+                                                       : QStringLiteral("Horizontale schuifbalk");
+        return QAccessibleWidget::text(type);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return Bar().value(); }
+    void setCurrentValue(const QVariant& value) override { Bar().setValue(value.toInt()); }
+    QVariant maximumValue() const override { return Bar().maximum(); }
+    QVariant minimumValue() const override { return Bar().minimum(); }
+    QVariant minimumStepSize() const override { return Bar().singleStep(); }
+
+private:
+    QScrollBar& Bar() const { return *static_cast<QScrollBar*>(widget()); }
+};
+
 QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (auto* form = dynamic_cast<TForm*>(widget))
         return new FormAccessible(form);
+    if (auto* announcer = dynamic_cast<TAnnouncer*>(widget))
+        return new QAccessibleWidget(announcer, QAccessible::Notification);
     auto* form = dynamic_cast<TForm*>(widget->window());
-    if (form && form->Client() == widget)
+    if (!form)
+        return nullptr;
+    if (form->Client() == widget)
         return new ClientAccessible(widget);
+    if (auto* bar = dynamic_cast<QScrollBar*>(widget)) {
+        QScrollArea* scroller = ScrollerOf(*form);
+        if (scroller &&
+            (bar == scroller->verticalScrollBar() || bar == scroller->horizontalScrollBar()))
+            return new ScrollBarAccessible(bar);
+    }
     return nullptr;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 // Shows every TForm to assistive technology as a frame named by its title,
-// whose one child is the client area that holds the controls: the scroll area
-// and its viewport add no level of their own. Installing it again does nothing.
+// whose children are the client area that holds the controls, the scroll bars
+// while the form shows them, and its announcers (role Notification): the
+// scroll area and its viewport add no level of their own. Installing it again
+// does nothing.
 void InstallFormAccessibility();

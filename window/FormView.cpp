@@ -1,8 +1,10 @@
 #include "FormView.h"
 
+#include "Announcer.h"
 #include "AnsiCodePage.h"
 #include "FormLayout.h"
 #include "MessageBox.h"
+#include "StartUp.h"
 #include "TForm1.h"
 
 #include <string_view>
@@ -51,7 +53,7 @@ QString Remainder(std::size_t size) {
 }
 
 // The word box letter by letter, as a sighted player reads it.
-QString SpelledBox(const std::string& bytes) {
+QString SpelledBox(std::string_view bytes) {
     if (bytes.empty())
         return QStringLiteral("leeg");
     QStringList spoken;
@@ -60,20 +62,23 @@ QString SpelledBox(const std::string& bytes) {
     return spoken.join(QStringLiteral(", ")) + Remainder(bytes.size());
 }
 
-QString PlainBox(const std::string& bytes) {
-    if (bytes.empty())
-        return QStringLiteral("leeg");
-    return DecodeAnsi(std::string_view(bytes).substr(0, SpokenCharacters)) +
-           Remainder(bytes.size());
+void Describe(QWidget* control, const QString& description) {
+    // Qt announces every change it is given, also an unchanged text.
+    if (control->accessibleDescription() != description)
+        control->setAccessibleDescription(description);
 }
 
-void Describe(TButton* button, const QString& description) {
-    // Qt announces every change it is given, also an unchanged text.
-    if (button->accessibleDescription() != description)
-        button->setAccessibleDescription(description);
+std::string_view BytesOf(const Text& text) {
+    return {text.data(), text.size()};
+}
+
+QString Faults(std::int32_t count) {
+    return count == 1 ? QStringLiteral("1 fout") : QStringLiteral("%1 fouten").arg(count);
 }
 
 } // namespace
+
+FormView::FormView(TForm1& form) : form_(form), announcer_(new TAnnouncer(&form)) {}
 
 Text FormView::GetWordBoxText() {
     return form_.TeRadenWoord->TextBytes();
@@ -92,6 +97,11 @@ void FormView::SetFaultBoxText(const Text& text) {
 }
 
 void FormView::ShowInformation(const Text& text, TMessageButton button) {
+    // Before the box, so that a screen reader speaks the outcome first and then the box.
+    if (guess_ && !guess_->endedWord) {
+        announcer_->Announce(GuessOutcome(*guess_));
+        guess_->endedWord = true;
+    }
     ShowInformationBox(DecodeAnsi(text),
                        button == OkButton ? InformationButton::Ok : InformationButton::Yes);
 }
@@ -101,21 +111,48 @@ void FormView::SetButtonFontStyle(TButton* button, TFontStyle style) {
     font.setBold(style == fsBold);
     font.setUnderline(style == fsUnderline);
     button->setFont(font);
-    // The focused button is described once, when its guess has ended, so that
-    // a screen reader hears one change per guess.
-    if (button != form_.focusWidget())
-        Describe(button, LetterDescription(*button));
+    // An underlined caption marks a tried letter; a screen reader says so when
+    // the player comes back to it. The outcome of a guess is announced instead.
+    Describe(button, LetterDescription(*button));
 }
 
-void FormView::DescribeGuessOutcome() {
-    const QWidget* focus = form_.focusWidget();
-    for (TButton* button : form_.LetterButtonsInOrder()) {
-        QString description = LetterDescription(*button);
-        if (button == focus)
-            description += QStringLiteral(". Woord: %1. Score %2. Fouten %3.")
-                               .arg(SpelledBox(form_.TeRadenWoord->TextBytes()),
-                                    PlainBox(form_.Scorebox->TextBytes()),
-                                    PlainBox(form_.AantalFouten->TextBytes()));
-        Describe(button, description);
+void FormView::BeginGuess(const TGameState& state, char letter) {
+    guess_.reset();
+    if (GameStarted(state))
+        guess_ = Guess{&state, letter, state.FaultCount, false};
+}
+
+void FormView::EndGuess() {
+    if (!guess_)
+        return;
+    const Guess guess = *guess_;
+    guess_.reset();
+    if (!guess.endedWord) {
+        announcer_->Announce(GuessOutcome(guess));
+        return;
     }
+    const std::size_t letters = GetWordBoxText().size();
+    announcer_->Announce(letters == 1 ? QStringLiteral("Nieuw woord, 1 letter.")
+                                      : QStringLiteral("Nieuw woord, %1 letters.").arg(letters));
+}
+
+void FormView::DescribeWordBox() {
+    Describe(form_.TeRadenWoord,
+             QStringLiteral("Het te raden woord: ") + SpelledBox(BytesOf(GetWordBoxText())));
+}
+
+// Said before any reset: the boxes and the state still hold the guess's result.
+QString FormView::GuessOutcome(const Guess& guess) {
+    const TGameState& state = *guess.state;
+    const QString letter = QChar::fromLatin1(guess.letter);
+    const Text word = GetWordBoxText();
+    const QString score = QStringLiteral("Score %1.").arg(state.Score);
+    if (state.FaultCount == guess.faultsBefore)
+        return QStringLiteral("%1: %2. %3").arg(letter, SpelledBox(BytesOf(word)), score);
+    const QString miss =
+        QStringLiteral("%1: niet in het woord. %2.").arg(letter, Faults(state.FaultCount));
+    // A fault can complete a word the player typed into the box.
+    if (word == state.TargetWord)
+        return miss + QStringLiteral(" Woord: %1. %2").arg(SpelledBox(BytesOf(word)), score);
+    return miss;
 }

@@ -11,6 +11,8 @@ TForm1::TForm1() : view_(*this) {
     Form1 = this;
     BuildLayout(*this);
     FitScrollRangeToControls();
+    // Typing as well as the game changes the word box.
+    connect(TeRadenWoord, &QLineEdit::textChanged, this, [this] { view_.DescribeWordBox(); });
     // An error escaping the creation handler goes to the error box, and the
     // creation of the window completes all the same.
     RunHandler([this] { FormCreate(this); });
@@ -32,11 +34,15 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::LetterClick(char letter, TButton* own) {
+    view_.BeginGuess(GameState, letter);
+    struct Abandon {
+        FormView& view;
+        ~Abandon() { view.AbandonGuess(); }
+    } const abandon{view_};
     GuessLetter(GameState, view_, letter);
     view_.SetButtonFontStyle(own, fsUnderline);
-    // A screen reader speaks a description change of the focused control, so
-    // the player hears the outcome without leaving the letter.
-    view_.DescribeGuessOutcome();
+    // The player hears the outcome without the focus leaving the letter.
+    view_.EndGuess();
 }
 
 void TForm1::ButtonSpelregelsClick(TObject*) {

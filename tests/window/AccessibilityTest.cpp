@@ -2,9 +2,15 @@
 #include "TForm1.h"
 #include "WindowFixture.h"
 
+#include "Announcer.h"
+
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QImage>
+#include <QScrollBar>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -16,21 +22,24 @@ namespace {
 struct Announcement {
     QAccessible::Event type;
     QObject* object;
+    QAccessible::Role role;
+    QString name;
     QString description;
 };
 
 std::vector<Announcement>* Heard = nullptr;
 
 void Record(QAccessibleEvent* event) {
-    if (!Heard || event->type() != QAccessible::DescriptionChanged)
+    if (!Heard)
         return;
     QAccessibleInterface* iface = event->accessibleInterface();
-    Heard->push_back({event->type(), event->object(),
+    Heard->push_back({event->type(), event->object(), iface ? iface->role() : QAccessible::NoRole,
+                      iface ? iface->text(QAccessible::Name) : QString(),
                       iface ? iface->text(QAccessible::Description) : QString()});
 }
 
 // The window as a screen reader meets it: accessibility switched on as an
-// assistive technology would, with every description change recorded.
+// assistive technology would, with every event recorded.
 class AccessibilityTest : public WindowFixture {
 protected:
     void SetUp() override {
@@ -56,19 +65,26 @@ protected:
         return iface ? iface->text(QAccessible::Description) : QString();
     }
     TButton* Focused() const { return dynamic_cast<TButton*>(form_->focusWidget()); }
-    std::vector<Announcement> HeardFrom(const QObject* object) const {
+    // What a screen reader speaks as announcements: objects of role
+    // Notification that appear, in order.
+    QStringList Notifications() const {
+        QStringList spoken;
+        for (const Announcement& a : heard_)
+            if (a.type == QAccessible::ObjectShow && a.role == QAccessible::Notification)
+                spoken << a.name;
+        return spoken;
+    }
+    std::vector<Announcement> DescriptionChangesOf(const QObject* object) const {
         std::vector<Announcement> found;
         for (const Announcement& a : heard_)
-            if (a.object == object)
+            if (a.type == QAccessible::DescriptionChanged && a.object == object)
                 found.push_back(a);
         return found;
     }
-    // Every letter button but the focused one tells only whether it was tried,
-    // exactly as its caption is underlined.
-    void ExpectRestingLettersFollowTheirCaptions() const {
+    // Every letter button tells only whether it was tried, exactly as its
+    // caption is underlined; the focused one as well.
+    void ExpectLettersFollowTheirCaptions() const {
         for (TButton* button : form_->LetterButtonsInOrder()) {
-            if (button == form_->focusWidget())
-                continue;
             SCOPED_TRACE(button->objectName().toStdString());
             const QString expected = button->font().underline()
                                          ? button->text() + ", al geprobeerd"
@@ -93,45 +109,90 @@ protected:
         }
     }
 
+    enum class Press { Click, Space, Enter };
+    // A click presses the letter; Space and Enter press it once it has the focus.
+    void Guess(TButton* letter, Press press) {
+        if (press == Press::Click) {
+            Click(letter);
+            return;
+        }
+        letter->setFocus(Qt::TabFocusReason);
+        Key(press == Press::Space ? Qt::Key_Space : Qt::Key_Return);
+    }
+
     QPlatformAccessibility* accessibility_ = nullptr;
     std::vector<Announcement> heard_;
 };
 
-TEST_F(AccessibilityTest, everyGuessIsHeardOnceOnTheFocusedButton) {
+TEST_F(AccessibilityTest, everyGuessIsAnnouncedOnceWithItsOutcomeWhileTheFocusStays) {
     StartWith("kaas");
-    struct Guess {
+    struct Case {
         const char* name;
-        TButton* TForm1::*button; // null: Space on the focused button
+        TButton* TForm1::*letter;
+        Press press;
         const char* heard;
     };
-    const Guess guesses[] = {
-        {"a hit", &TForm1::ButtonK,
-         "K, al geprobeerd. Woord: k, punt, punt, punt. Score 10. Fouten 0."},
-        {"a hit at two positions", &TForm1::ButtonA,
-         "A, al geprobeerd. Woord: k, a, a, punt. Score 30. Fouten 0."},
-        {"a repeated hit", nullptr, "A, al geprobeerd. Woord: k, a, a, punt. Score 50. Fouten 0."},
-        {"a miss", &TForm1::ButtonE, "E, al geprobeerd. Woord: k, a, a, punt. Score 50. Fouten 1."},
-        {"a repeated miss", nullptr, "E, al geprobeerd. Woord: k, a, a, punt. Score 50. Fouten 2."},
-        {"a miss on a letter clicked before", &TForm1::ButtonK,
-         "K, al geprobeerd. Woord: k, a, a, punt. Score 60. Fouten 2."},
+    const Case cases[] = {
+        {"a hit", &TForm1::ButtonK, Press::Click, "k: k, punt, punt, punt. Score 10."},
+        {"a hit at two positions, by Space", &TForm1::ButtonA, Press::Space,
+         "a: k, a, a, punt. Score 30."},
+        {"a repeated hit rescores, by Enter", &TForm1::ButtonA, Press::Enter,
+         "a: k, a, a, punt. Score 50."},
+        {"a miss", &TForm1::ButtonE, Press::Click, "e: niet in het woord. 1 fout."},
+        {"a repeated miss, by Space", &TForm1::ButtonE, Press::Space,
+         "e: niet in het woord. 2 fouten."},
+        {"a hit on a letter tried before, by Enter", &TForm1::ButtonK, Press::Enter,
+         "k: k, a, a, punt. Score 60."},
+        {"another miss", &TForm1::ButtonZ, Press::Enter, "z: niet in het woord. 3 fouten."},
     };
-    for (const Guess& guess : guesses) {
-        SCOPED_TRACE(guess.name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TButton* letter = form_.get()->*c.letter;
         heard_.clear();
-        if (guess.button)
-            Click(form_.get()->*guess.button);
-        else
-            Key(Qt::Key_Space);
-        TButton* focused = Focused();
-        ASSERT_NE(focused, nullptr);
-        if (guess.button) {
-            EXPECT_EQ(focused, form_.get()->*guess.button);
-        }
-        EXPECT_EQ(Description(focused), guess.heard);
-        const auto onFocus = HeardFrom(focused);
-        ASSERT_EQ(onFocus.size(), 1u) << "one description change per guess";
-        EXPECT_EQ(onFocus[0].description, guess.heard);
-        ExpectRestingLettersFollowTheirCaptions();
+        Guess(letter, c.press);
+        EXPECT_EQ(Notifications(), QStringList{c.heard});
+        EXPECT_EQ(Focused(), letter);
+        EXPECT_EQ(Description(letter), letter->text() + ", al geprobeerd");
+        EXPECT_LE(DescriptionChangesOf(letter).size(), 1u);
+        ExpectLettersFollowTheirCaptions();
+    }
+}
+
+TEST_F(AccessibilityTest, theAnnouncerIsANotificationOfTheFrameThatNoPlayerSees) {
+    StartWith("kaas");
+    TAnnouncer* found = nullptr;
+    for (QObject* child : form_->children())
+        if (auto* announcer = dynamic_cast<TAnnouncer*>(child))
+            found = announcer;
+    ASSERT_NE(found, nullptr);
+    TAnnouncer& announcer = *found;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&announcer);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Notification);
+    EXPECT_EQ(iface->parent(), QAccessible::queryAccessibleInterface(form_.get()));
+    EXPECT_FALSE(announcer.isVisible()) << "nothing to say before the first guess";
+    EXPECT_EQ(announcer.focusPolicy(), Qt::NoFocus);
+    // Shown, it changes nothing a sighted player sees.
+    const QImage unannounced = form_->grab().toImage();
+    announcer.Announce("Zie je niet.");
+    EXPECT_EQ(form_->grab().toImage(), unannounced);
+
+    Click(form_->ButtonK);
+    EXPECT_TRUE(announcer.isVisible());
+    EXPECT_EQ(iface->text(QAccessible::Name), "k: k, punt, punt, punt. Score 10.");
+    EXPECT_TRUE(announcer.testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_LE(announcer.width() * announcer.height(), 1);
+    EXPECT_EQ(form_->focusWidget(), form_->ButtonK);
+    // The same text again is raised again.
+    heard_.clear();
+    announcer.Announce("Nog eens.");
+    announcer.Announce("Nog eens.");
+    EXPECT_EQ(Notifications(), (QStringList{"Nog eens.", "Nog eens."}));
+    EXPECT_EQ(announcer.Text(), "Nog eens.");
+    // The window's one Tab chain runs past every control and never through it.
+    for (int i = 0; i < 40; ++i) {
+        Key(Qt::Key_Tab);
+        ASSERT_NE(form_->focusWidget(), &announcer);
     }
 }
 
@@ -142,11 +203,11 @@ TEST_F(AccessibilityTest, theBoxesAreSpokenAsASightedPlayerReadsThem) {
         const char* word;
     };
     const Case cases[] = {
-        {"capital, space, dash and digit", "A b-1", "hoofdletter A, spatie, b, streepje, 1"},
-        {"accented letter and comma", QStringLiteral("é,"), "é, komma"},
+        {"capital, space, dash and digit", "A b-1", "k, spatie, b, streepje, 1"},
+        {"accented letter and comma", QStringLiteral("\u00e9,"), "k, komma"},
         {"empty box", "", "leeg"},
         {"long box", QString(35, 'a'),
-         "a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, "
+         "k, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, "
          "a, a, en nog 5 tekens"},
     };
     for (const Case& c : cases) {
@@ -155,53 +216,112 @@ TEST_F(AccessibilityTest, theBoxesAreSpokenAsASightedPlayerReadsThem) {
         FocusTheWordBox();
         Key(Qt::Key_Backspace);
         TypeIntoTheWordBox(c.typed);
-        Click(form_->ButtonZ);
-        EXPECT_EQ(Description(form_->ButtonZ),
-                  QStringLiteral("Z, al geprobeerd. Woord: %1. Score 0. Fouten 1.").arg(c.word));
+        heard_.clear();
+        Click(form_->ButtonK);
+        EXPECT_EQ(Notifications(), QStringList{QStringLiteral("k: %1. Score 10.").arg(c.word)});
+        EXPECT_EQ(Description(form_->TeRadenWoord),
+                  QStringLiteral("Het te raden woord: %1").arg(c.word));
     }
 }
 
-TEST_F(AccessibilityTest, afterAnEndOfWordOnlyTheClickedLetterReadsAsTriedAndTheNewWordIsHeard) {
+TEST_F(AccessibilityTest, theWordBoxDescriptionSpellsWhatItShowsAfterEveryChange) {
+    StartWith("kaas");
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* described;
+    };
+    const Step steps[] = {
+        {"a new word", [] {}, "Het te raden woord: punt, punt, punt, punt"},
+        {"a guess", [this] { Click(form_->ButtonA); }, "Het te raden woord: punt, a, a, punt"},
+        {"typing",
+         [this] {
+             FocusTheWordBox();
+             Key(Qt::Key_End);
+             TypeIntoTheWordBox("X");
+         },
+         "Het te raden woord: punt, a, a, punt, hoofdletter X"},
+        {"deleting", [this] { Key(Qt::Key_Backspace); }, "Het te raden woord: punt, a, a, punt"},
+        {"the next word",
+         [this] {
+             WithBoxes(
+                 [this] {
+                     Click(form_->ButtonK);
+                     Click(form_->ButtonS);
+                 },
+                 PressKey(Qt::Key_Return));
+         },
+         "Het te raden woord: punt, punt, punt, punt"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(Description(form_->TeRadenWoord), step.described);
+    }
+}
+
+TEST_F(AccessibilityTest, anEndOfWordIsAnnouncedBeforeItsBoxAndTheNewWordAfterIt) {
     struct Ending {
         const char* name;
+        QString typed; // into the word box before the guesses
         std::vector<TButton * TForm1::*> before;
         TButton* TForm1::*last;
-        const char* heard;
+        const char* outcome;
+        const char* box;
     };
     const Ending endings[] = {
         {"completed word",
+         "",
          {&TForm1::ButtonK, &TForm1::ButtonA},
          &TForm1::ButtonS,
-         "S, al geprobeerd. Woord: punt, punt, punt, punt. Score 40. Fouten leeg."},
+         "s: k, a, a, s. Score 40.",
+         "Goed geraden! Nu het volgende woord..."},
         {"sixth fault",
+         "",
          {&TForm1::ButtonB, &TForm1::ButtonC, &TForm1::ButtonD, &TForm1::ButtonE, &TForm1::ButtonF},
          &TForm1::ButtonG,
-         "G, al geprobeerd. Woord: punt, punt, punt, punt. Score 0. Fouten leeg."},
+         "g: niet in het woord. 6 fouten.",
+         "Jammer! Je hebt 6 fouten! Ga door met het volgende woord..."},
+        {"a fault that completes the word the player typed",
+         "kaas",
+         {},
+         &TForm1::ButtonZ,
+         "z: niet in het woord. 1 fout. Woord: k, a, a, s. Score 0.",
+         "Goed geraden! Nu het volgende woord..."},
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
         StartWith("kaas");
+        if (!ending.typed.isEmpty()) {
+            FocusTheWordBox();
+            TypeIntoTheWordBox(ending.typed);
+        }
         for (TButton* TForm1::*button : ending.before)
             Click(form_.get()->*button);
-        for (TButton* TForm1::*button : ending.before)
-            EXPECT_TRUE(Description(form_.get()->*button).contains(", al geprobeerd"));
-        ExpectRestingLettersFollowTheirCaptions();
 
         heard_.clear();
+        QStringList heardAtTheBox;
         TButton* last = form_.get()->*ending.last;
-        const auto seen = WithBoxes([&] { Click(last); }, PressKey(Qt::Key_Return));
+        const auto seen = WithBoxes([&] { Click(last); },
+                                    [&](QMessageBox& box) {
+                                        heardAtTheBox = Notifications();
+                                        PressKey(Qt::Key_Return)(box);
+                                    });
         ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, ending.box);
+        EXPECT_EQ(heardAtTheBox, QStringList{ending.outcome});
+        EXPECT_EQ(Notifications(), (QStringList{ending.outcome, "Nieuw woord, 4 letters."}));
         EXPECT_EQ(form_->focusWidget(), last);
-        EXPECT_EQ(Description(last), ending.heard);
-        const auto onLast = HeardFrom(last);
-        ASSERT_EQ(onLast.size(), 1u) << "the reset adds no change of its own";
-        EXPECT_EQ(onLast[0].description, ending.heard);
-        for (TButton* TForm1::*button : ending.before) {
-            TButton* earlier = form_.get()->*button;
-            EXPECT_EQ(Description(earlier), "Raadt de letter " + earlier->text());
-        }
-        ExpectRestingLettersFollowTheirCaptions();
+        EXPECT_EQ(Description(last), last->text() + ", al geprobeerd");
+        ExpectLettersFollowTheirCaptions();
     }
+}
+
+TEST_F(AccessibilityTest, withoutAWordListAGuessAnnouncesNothing) {
+    WithBoxes([this] { Start(nullptr); }, PressKey(Qt::Key_Return));
+    heard_.clear();
+    Click(form_->ButtonK);
+    EXPECT_TRUE(Notifications().isEmpty());
 }
 
 TEST_F(AccessibilityTest, theWindowIsANamedFrameWhoseClientHoldsTheControls) {
@@ -215,7 +335,9 @@ TEST_F(AccessibilityTest, theWindowIsANamedFrameWhoseClientHoldsTheControls) {
     EXPECT_EQ(frame->parent(), application);
     EXPECT_GE(application->indexOfChild(frame), 0);
 
-    ASSERT_EQ(frame->childCount(), 1);
+    // The client area and the announcer; no scroll bar while the window shows all.
+    ASSERT_EQ(frame->childCount(), 2);
+    EXPECT_EQ(frame->child(1)->role(), QAccessible::Notification);
     QAccessibleInterface* client = frame->child(0);
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->object(), form_->Client());
@@ -250,6 +372,57 @@ TEST_F(AccessibilityTest, theWindowIsANamedFrameWhoseClientHoldsTheControls) {
         EXPECT_EQ(client->childAt(centre.x(), centre.y()), iface);
     }
     EXPECT_EQ(frame->focusChild(), QAccessible::queryAccessibleInterface(form_->ButtonA));
+}
+
+TEST_F(AccessibilityTest, theScrollBarsAreChildrenOfTheFrameWhileTheWindowShowsThem) {
+    StartWith("kaas");
+    const QSize full = form_->size();
+    struct Case {
+        const char* name;
+        QSize size;
+        std::vector<Qt::Orientation> bars;
+    };
+    const Case cases[] = {
+        {"narrower", {full.width() - 100, full.height() + 50}, {Qt::Horizontal}},
+        {"lower", {full.width() + 50, full.height() - 100}, {Qt::Vertical}},
+        {"smaller both ways", full - QSize(100, 100), {Qt::Vertical, Qt::Horizontal}},
+        {"back to the full size", full, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form_->resize(c.size);
+        QApplication::processEvents();
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(form_.get());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->text(QAccessible::Name), "Raad het woord spel");
+        ASSERT_EQ(frame->childCount(), static_cast<int>(2 + c.bars.size()));
+        EXPECT_EQ(frame->child(0)->object(), form_->Client());
+        EXPECT_EQ(frame->child(frame->childCount() - 1)->role(), QAccessible::Notification);
+        for (std::size_t i = 0; i < c.bars.size(); ++i) {
+            QAccessibleInterface* iface = frame->child(static_cast<int>(1 + i));
+            ASSERT_NE(iface, nullptr);
+            auto* bar = qobject_cast<QScrollBar*>(iface->object());
+            ASSERT_NE(bar, nullptr);
+            EXPECT_TRUE(bar->isVisible());
+            EXPECT_EQ(bar->orientation(), c.bars[i]);
+            EXPECT_EQ(iface->role(), QAccessible::ScrollBar);
+            EXPECT_EQ(iface->text(QAccessible::Name), c.bars[i] == Qt::Vertical
+                                                          ? "Verticale schuifbalk"
+                                                          : "Horizontale schuifbalk");
+            EXPECT_EQ(iface->parent(), frame);
+            EXPECT_EQ(frame->indexOfChild(iface), static_cast<int>(1 + i));
+            // Its value is the scroll position, and setting it scrolls.
+            QAccessibleValueInterface* value = iface->valueInterface();
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->minimumValue().toInt(), 0);
+            EXPECT_EQ(value->maximumValue().toInt(), bar->maximum());
+            EXPECT_GT(bar->maximum(), 0);
+            value->setCurrentValue(bar->maximum());
+            EXPECT_EQ(bar->value(), bar->maximum());
+            EXPECT_EQ(value->currentValue().toInt(), bar->maximum());
+            value->setCurrentValue(0);
+        }
+    }
 }
 
 } // namespace
