@@ -1,7 +1,9 @@
 #include "FormView.h"
 
 #include "AnsiCodePage.h"
+#include "Application.h"
 #include "FormLayout.h"
+#include "GameInterrupted.h"
 #include "InformationBox.h"
 #include "TForm1.h"
 
@@ -80,6 +82,9 @@ Text FormView::GetWordBoxText() {
 }
 
 void FormView::SetWordBoxText(const Text& text) {
+    // A long mask is written one dot at a time: each write looks whether to stop.
+    if (EndSignalled())
+        throw GameInterrupted();
     form_.TeRadenWoord->SetTextBytes(text);
 }
 
