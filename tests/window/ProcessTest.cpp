@@ -474,7 +474,11 @@ std::vector<std::string> Lines(const QByteArray& text) {
 struct Limits {
     rlim_t addressSpace;
     rlim_t stack;
+    // Processes of user nobody, which root's own processes do not count against.
+    rlim_t processes = RLIM_INFINITY;
 };
+
+constexpr uid_t Nobody = 65534;
 
 constexpr rlim_t MiB = rlim_t{1} << 20;
 constexpr rlim_t GiB = rlim_t{1} << 30;
@@ -487,6 +491,12 @@ std::function<void()> Limited(const Limits& limits) {
         const rlimit stack{limits.stack, limits.stack};
         ::setrlimit(RLIMIT_AS, &addressSpace);
         ::setrlimit(RLIMIT_STACK, &stack);
+        if (limits.processes != RLIM_INFINITY) {
+            const rlimit processes{limits.processes, limits.processes};
+            ::setrlimit(RLIMIT_NPROC, &processes);
+            if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+                ::_exit(127);
+        }
     };
 }
 
@@ -522,6 +532,10 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        if (row.limits.processes != RLIM_INFINITY && ::geteuid() != 0) {
+            std::cout << "passed over, needs root to run as nobody: " << row.name << std::endl;
+            continue;
+        }
         TempFolder folder;
         std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
         {
