@@ -23,6 +23,7 @@
 #include <new>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -277,17 +278,32 @@ long long LimitMiB(int resource) {
     return static_cast<long long>(limit.rlim_cur >> 20);
 }
 
-[[noreturn]] void ExitForThreads(int error) {
-    const char* name = program_invocation_short_name;
+std::size_t DefaultStackSize() {
     std::size_t stack = 0;
     pthread_attr_t attributes;
     if (pthread_getattr_default_np(&attributes) == 0) {
         pthread_attr_getstacksize(&attributes, &stack);
         pthread_attr_destroy(&attributes);
     }
+    return stack;
+}
+
+// Whether one more stack fits in the address space, asked while the threads
+// that did start still hold theirs.
+bool StackFits(std::size_t stack) {
+    void* room =
+        mmap(nullptr, stack, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    munmap(room, stack);
+    return true;
+}
+
+[[noreturn]] void ExitForThreads(int error, std::size_t stack, bool stackFits) {
+    const char* name = program_invocation_short_name;
     rlimit processes{};
     const long long addressSpace = LimitMiB(RLIMIT_AS);
-    if (addressSpace >= 0) {
+    if (addressSpace >= 0 && !stackFits) {
         std::fprintf(stderr,
                      "%s: cannot start its threads: %d stacks of %zu MiB (ulimit -s) do not fit "
                      "in the address-space limit of %lld MiB (ulimit -v)\n",
@@ -312,16 +328,20 @@ void ExitUnlessThreadsCanStart() {
     std::array<pthread_t, ThreadsAtOnce> threads{};
     int started = 0;
     int error = 0;
+    const std::size_t stack = DefaultStackSize();
+    bool stackFits = true;
     {
         const std::lock_guard hold(threadsHeld);
         for (; started < ThreadsAtOnce; ++started) {
             error = pthread_create(&threads[started], nullptr, HoldThread, nullptr);
-            if (error != 0)
+            if (error != 0) {
+                stackFits = stack == 0 || StackFits(stack);
                 break;
+            }
         }
     }
     for (int i = 0; i < started; ++i)
         pthread_join(threads[i], nullptr);
     if (error != 0)
-        ExitForThreads(error);
+        ExitForThreads(error, stack, stackFits);
 }

@@ -529,6 +529,14 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
          {10 * GiB, 8 * GiB},
          false,
          "(ulimit -s)"},
+        {"a limit of 3 processes: threads cannot start",
+         {RLIM_INFINITY, 8 * MiB, 3},
+         false,
+         "the limit of 3 processes (ulimit -u)"},
+        {"a limit of 3 processes in an address space of 400 MB: the process limit is named",
+         {400 * MiB, 8 * MiB, 3},
+         false,
+         "the limit of 3 processes (ulimit -u)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
