@@ -406,7 +406,7 @@ TEST(ProgramStartUp, anEndSignalDuringStartUpEndsItWithCodeZeroAndNothingWritten
          SIGHUP},
         {"SIGTERM while the list is a FIFO that trickles a byte every 10 ms", List::TricklingFifo,
          SIGTERM},
-        {"SIGTERM once a word of 200,000 letters is read, while its mask is written",
+        {"SIGTERM once 25 words of 1,000,000 letters are read, while a mask is written",
          List::LongWordThroughAFifo, SIGTERM},
         {"SIGINT as soon as it is caught, while Qt and the window are built", List::File, SIGINT},
     };
@@ -442,8 +442,11 @@ TEST(ProgramStartUp, anEndSignalDuringStartUpEndsItWithCodeZeroAndNothingWritten
             trickle.emplace(writer);
         if (row.list == List::LongWordThroughAFifo) {
             // Returns once the program has read all but what the pipe holds.
-            const std::string word(200000, 'a');
-            ASSERT_EQ(::write(writer, word.data(), word.size()), static_cast<ssize_t>(word.size()));
+            std::string words;
+            for (int line = 0; line < 25; ++line)
+                words += std::string(1000000, 'a') + '\n';
+            ASSERT_EQ(::write(writer, words.data(), words.size()),
+                      static_cast<ssize_t>(words.size()));
             ::close(writer);
             writer = -1;
         }
@@ -452,7 +455,9 @@ TEST(ProgramStartUp, anEndSignalDuringStartUpEndsItWithCodeZeroAndNothingWritten
         trickle.reset();
         if (writer >= 0)
             ::close(writer);
-        ASSERT_TRUE(finished) << "still running after the signal";
+        EXPECT_TRUE(finished) << "still running after the signal";
+        if (!finished)
+            continue;
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
