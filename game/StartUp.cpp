@@ -5,7 +5,13 @@
 
 void StartGame(TGameState& state, GameView& view,
                const std::array<TButton*, LetterCount>& letterButtons) {
-    ReadWordList(state.WordList);
+    FileReads reads;
+    StartGame(state, view, letterButtons, reads);
+}
+
+void StartGame(TGameState& state, GameView& view,
+               const std::array<TButton*, LetterCount>& letterButtons, FileReads& reads) {
+    ReadWordList(state.WordList, reads);
     state.TargetWord = PickWord(state.WordList);
     ShowMask(state, view);
     state.Score = 0;

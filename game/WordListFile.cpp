@@ -1,5 +1,6 @@
 #include "WordListFile.h"
 
+#include "GameInterrupted.h"
 #include "InOutError.h"
 
 #include <algorithm>
@@ -106,7 +107,9 @@ private:
         ssize_t n;
         do
             n = reads_.Read(fd_, chunk_.get(), consumed_ == 0 ? WordListFirstRead : WordListChunk);
-        while (n < 0 && errno == EINTR);
+        while (n < 0 && errno == EINTR && !reads_.Interrupted());
+        if (n < 0 && errno == EINTR)
+            throw GameInterrupted();
         if (n < 0)
             throw InOutErrorFromErrno(errno);
         consumed_ += n;
@@ -173,4 +176,8 @@ void ReadWordListFile(const char* path, TWordList& WordList) {
 
 void ReadWordList(TWordList& WordList) {
     ReadWordListFile(WordListFileName, WordList);
+}
+
+void ReadWordList(TWordList& WordList, FileReads& reads) {
+    ReadWordListFile(WordListFileName, WordList, reads);
 }

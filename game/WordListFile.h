@@ -32,7 +32,13 @@ public:
     virtual ~FileReads() = default;
     // As ::read: the number of bytes read, 0 at the end of the file, or -1 with errno set.
     virtual ssize_t Read(int fd, void* buffer, std::size_t size);
+    // Asked after a read fails with EINTR: true ends the reading with
+    // GameInterrupted (the file is closed, the entries keep what they hold), false reads again.
+    virtual bool Interrupted() { return false; }
 };
+
+// The same through reads of the caller's.
+void ReadWordList(TWordList& WordList, FileReads& reads);
 
 // The same for a file of any name; the program itself only reads the one above.
 void ReadWordListFile(const char* path, TWordList& WordList);

@@ -12,13 +12,19 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <new>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -75,8 +81,45 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
     heldMessages.push_back({type, QByteArray(context.category ? context.category : ""), text});
 }
 
+constexpr std::array EndSignals{SIGTERM, SIGHUP, SIGINT};
+std::array<struct sigaction, EndSignals.size()> actionsBefore{};
+std::array<bool, EndSignals.size()> caught{};
+int endPipe[2] = {-1, -1};
+// Set by the handler, read by long work that has no event loop to read the pipe.
+std::atomic<bool> endSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set in a signal handler");
+
+void OnEndSignal(int) {
+    const int savedErrno = errno;
+    endSignalled.store(true, std::memory_order_relaxed);
+    const char byte = 1;
+    // Safe here, and what the event loop and the start-up reads wait on.
+    [[maybe_unused]] const ssize_t written = write(endPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+// Before Qt starts, so that a signal during the rest of start-up is caught too.
+void CatchEndSignals() {
+    if (endPipe[0] >= 0 || pipe2(endPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    endSignalled.store(false, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < EndSignals.size(); ++i) {
+        struct sigaction current {};
+        sigaction(EndSignals[i], nullptr, &current);
+        // Started with the signal ignored (nohup, say): that was asked for.
+        if (current.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = OnEndSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        caught[i] = sigaction(EndSignals[i], &action, &actionsBefore[i]) == 0;
+    }
+}
+
 int& StartArguments(int argc, char** argv) {
     ExitUnlessADisplayIsNamed();
+    CatchEndSignals();
     if (argc > 0 && argv && argv[0])
         qtArgv[0] = argv[0];
     handlerBeforeStart = qInstallMessageHandler(HoldStartMessage);
@@ -94,19 +137,6 @@ void ReleaseStartMessages() {
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
         handlerBeforeStart(message.type, context, message.text);
     }
-}
-
-constexpr std::array EndSignals{SIGTERM, SIGHUP, SIGINT};
-std::array<struct sigaction, EndSignals.size()> actionsBefore{};
-std::array<bool, EndSignals.size()> caught{};
-int endPipe[2] = {-1, -1};
-
-void OnEndSignal(int) {
-    const int savedErrno = errno;
-    const char byte = 1;
-    // The one thing safe to do here; the event loop reads the pipe.
-    [[maybe_unused]] const ssize_t written = write(endPipe[1], &byte, 1);
-    errno = savedErrno;
 }
 
 } // namespace
@@ -130,7 +160,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::EndOnSignals() {
-    if (pipe2(endPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (endPipe[0] < 0)
         return;
     endSignals_ = new QSocketNotifier(endPipe[0], QSocketNotifier::Read, this);
     connect(endSignals_, &QSocketNotifier::activated, this, [this] {
@@ -141,18 +171,6 @@ void TApplication::EndOnSignals() {
         // Ends every running loop, a modal box's as well as the main one.
         exit(0);
     });
-    for (std::size_t i = 0; i < EndSignals.size(); ++i) {
-        struct sigaction current {};
-        sigaction(EndSignals[i], nullptr, &current);
-        // Started with the signal ignored (nohup, say): that was asked for.
-        if (current.sa_handler == SIG_IGN)
-            continue;
-        struct sigaction action {};
-        action.sa_handler = OnEndSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        caught[i] = sigaction(EndSignals[i], &action, &actionsBefore[i]) == 0;
-    }
 }
 
 void TApplication::StopEndingOnSignals() {
@@ -173,7 +191,7 @@ void TApplication::StopEndingOnSignals() {
 int TApplication::Run(QWidget* mainForm) {
     // A signal while the window was being created (during its error box, say)
     // has ended the program before its loop.
-    if (!endRequested_) {
+    if (!endRequested_ && !EndSignalled()) {
         mainForm->show();
         exec();
     }
@@ -181,6 +199,12 @@ int TApplication::Run(QWidget* mainForm) {
 }
 
 void TApplication::HandleException(std::exception_ptr error) {
+    // Whatever a handler was doing when the program was asked to end, it ends without a word.
+    if (EndSignalled()) {
+        endRequested_ = true;
+        exit(0);
+        return;
+    }
     std::string message;
     try {
         std::rethrow_exception(error);
@@ -215,4 +239,109 @@ void RunHandler(const std::function<void()>& handler) {
     }
     // The boxes show what the handler left in them, each laid out once.
     ShowPendingEditTexts();
+}
+
+bool EndSignalled() {
+    return endSignalled.load(std::memory_order_relaxed);
+}
+
+bool WaitToRead(int fd) {
+    std::array<pollfd, 2> fds{{{fd, POLLIN, 0}, {endPipe[0], POLLIN, 0}}};
+    while (!EndSignalled()) {
+        // A pipe of -1 (no signals caught) is passed over by poll.
+        const int ready = poll(fds.data(), fds.size(), -1);
+        if (ready < 0 && errno != EINTR)
+            return true;
+        if (ready > 0 && fds[1].revents == 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The start-up workers, Qt's X event reader and its D-Bus thread.
+constexpr int ThreadsAtOnce = 4;
+
+std::mutex threadsHeld;
+
+void* HoldThread(void*) {
+    const std::lock_guard lock(threadsHeld);
+    return nullptr;
+}
+
+// The limit, in MiB, or -1 when there is none.
+long long LimitMiB(int resource) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return -1;
+    return static_cast<long long>(limit.rlim_cur >> 20);
+}
+
+std::size_t DefaultStackSize() {
+    std::size_t stack = 0;
+    pthread_attr_t attributes;
+    if (pthread_getattr_default_np(&attributes) == 0) {
+        pthread_attr_getstacksize(&attributes, &stack);
+        pthread_attr_destroy(&attributes);
+    }
+    return stack;
+}
+
+// Whether one more stack fits in the address space, asked while the threads
+// that did start still hold theirs.
+bool StackFits(std::size_t stack) {
+    void* room =
+        mmap(nullptr, stack, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    munmap(room, stack);
+    return true;
+}
+
+[[noreturn]] void ExitForThreads(int error, std::size_t stack, bool stackFits) {
+    const char* name = program_invocation_short_name;
+    rlimit processes{};
+    const long long addressSpace = LimitMiB(RLIMIT_AS);
+    if (addressSpace >= 0 && !stackFits) {
+        std::fprintf(stderr,
+                     "%s: cannot start its threads: %d stacks of %zu MiB (ulimit -s) do not fit "
+                     "in the address-space limit of %lld MiB (ulimit -v)\n",
+                     name, ThreadsAtOnce, stack >> 20, addressSpace);
+    } else if (error == EAGAIN && getrlimit(RLIMIT_NPROC, &processes) == 0 &&
+               processes.rlim_cur != RLIM_INFINITY) {
+        std::fprintf(stderr,
+                     "%s: cannot start its threads: the limit of %llu processes (ulimit -u) "
+                     "is reached\n",
+                     name, static_cast<unsigned long long>(processes.rlim_cur));
+    } else {
+        std::fprintf(stderr, "%s: cannot start its threads: %s\n", name, std::strerror(error));
+    }
+    std::_Exit(1);
+}
+
+} // namespace
+
+void ExitUnlessThreadsCanStart() {
+    // With the default attributes, as Qt's and the workers' threads have: a
+    // stack of RLIMIT_STACK's size, reserved whole.
+    std::array<pthread_t, ThreadsAtOnce> threads{};
+    int started = 0;
+    int error = 0;
+    const std::size_t stack = DefaultStackSize();
+    bool stackFits = true;
+    {
+        const std::lock_guard hold(threadsHeld);
+        for (; started < ThreadsAtOnce; ++started) {
+            error = pthread_create(&threads[started], nullptr, HoldThread, nullptr);
+            if (error != 0) {
+                stackFits = stack == 0 || StackFits(stack);
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < started; ++i)
+        pthread_join(threads[i], nullptr);
+    if (error != 0)
+        ExitForThreads(error, stack, stackFits);
 }

@@ -1,6 +1,7 @@
 #include "JpegDecoder.h"
 
 #include <QResource>
+#include <QtEndian>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -36,10 +37,16 @@ bool Decode(const unsigned char* data, std::size_t size, QImage* image, ErrorMan
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    // Format_RGB32 is one 0xffRRGGBB word a pixel, the format a screen draws
+    // without converting: a paint is a plain copy, which never waits on Qt's thread pool.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    info.out_color_space = JCS_EXT_BGRX;
+#else
+    info.out_color_space = JCS_EXT_XRGB;
+#endif
     jpeg_start_decompress(&info);
     *image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                    QImage::Format_RGB888);
+                    QImage::Format_RGB32);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image->scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);

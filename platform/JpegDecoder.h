@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstddef>
 
-// Decodes a whole JPEG into a 24-bit RGB picture with libjpeg.
+// Decodes a whole JPEG into a QImage::Format_RGB32 picture with libjpeg.
 // Throws std::runtime_error with libjpeg's message when the data is no JPEG.
 QImage DecodeJpeg(const unsigned char* data, std::size_t size);
 

@@ -2,7 +2,9 @@
 
 #include "Announcer.h"
 #include "AnsiCodePage.h"
+#include "Application.h"
 #include "FormLayout.h"
+#include "GameInterrupted.h"
 #include "MessageBox.h"
 #include "StartUp.h"
 #include "TForm1.h"
@@ -85,6 +87,9 @@ Text FormView::GetWordBoxText() {
 }
 
 void FormView::SetWordBoxText(const Text& text) {
+    // A long mask is written one dot at a time: each write looks whether to stop.
+    if (EndSignalled())
+        throw GameInterrupted();
     form_.TeRadenWoord->SetTextBytes(text);
 }
 

@@ -5,7 +5,27 @@
 #include "Guess.h"
 #include "StartUp.h"
 
+#include <cerrno>
+
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// Reads that give way when the program is asked to end, also while the word
+// list is a FIFO whose writer stays silent.
+class EndableReads : public FileReads {
+public:
+    ssize_t Read(int fd, void* buffer, std::size_t size) override {
+        if (!WaitToRead(fd)) {
+            errno = EINTR;
+            return -1;
+        }
+        return FileReads::Read(fd, buffer, size);
+    }
+    bool Interrupted() override { return EndSignalled(); }
+};
+
+} // namespace
 
 TForm1::TForm1() : view_(*this) {
     Form1 = this;
@@ -30,7 +50,8 @@ std::array<TButton*, LetterCount> TForm1::LetterButtonsInOrder() const {
 }
 
 void TForm1::FormCreate(TObject*) {
-    StartGame(GameState, view_, LetterButtonsInOrder());
+    EndableReads reads;
+    StartGame(GameState, view_, LetterButtonsInOrder(), reads);
 }
 
 void TForm1::LetterClick(char letter, TButton* own) {

@@ -5,6 +5,7 @@
 #include "TForm1.h"
 
 int main(int argc, char** argv) {
+    ExitUnlessThreadsCanStart();
     // First of all, so that the workers run while the application object is built.
     StartUpWork work(QString::fromLatin1(BackgroundPicture));
     TApplication application(argc, argv, MainIcon);

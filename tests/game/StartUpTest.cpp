@@ -1,9 +1,11 @@
 #include "StartUp.h"
+#include "GameInterrupted.h"
 #include "InOutError.h"
 
 #include "FakeView.h"
 #include "TempFolder.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +62,48 @@ TEST(StartGame, missingListStopsBeforeTheWordAndLeavesTheButtonsNull) {
     EXPECT_FALSE(GameStarted(state));
     for (TButton* button : state.LetterButtons)
         EXPECT_EQ(button, nullptr);
+}
+
+// Reads whose interruption comes after a number of good reads, as when the
+// program is asked to end while the list is still being read.
+class EndingReads : public FileReads {
+public:
+    explicit EndingReads(int goodReads) : goodReads_(goodReads) {}
+    ssize_t Read(int fd, void* buffer, std::size_t size) override {
+        if (goodReads_-- > 0)
+            return FileReads::Read(fd, buffer, size < 4 ? size : 4);
+        errno = EINTR;
+        return -1;
+    }
+    bool Interrupted() override { return true; }
+
+private:
+    int goodReads_;
+};
+
+TEST(StartGame, anInterruptionWhileTheListIsReadEndsStartUpBeforeTheWord) {
+    struct Row {
+        const char* name;
+        int goodReads;
+        const char* firstEntry;
+    };
+    const Row rows[] = {
+        {"at the first read", 0, ""},
+        {"after the first line was read", 2, "kaas"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        folder.Write("Lexiwoord.txt", "kaas\nvis\n");
+        TGameState state;
+        FakeView view;
+        EndingReads reads(row.goodReads);
+        EXPECT_THROW(StartGame(state, view, view.buttons, reads), GameInterrupted);
+        EXPECT_EQ(state.WordList[0], row.firstEntry);
+        EXPECT_TRUE(view.calls.empty()) << "no mask shown";
+        EXPECT_EQ(state.TargetWord, "");
+        EXPECT_FALSE(GameStarted(state));
+    }
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #include "WindowFixture.h"
 
+#include "Application.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,7 +19,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -229,6 +236,19 @@ TEST_F(WindowFixture, DISABLED_reportsTheWindowAsShown) {
               << ',' << screen.y() << ',' << screen.width() << ',' << screen.height() << std::endl;
 }
 
+// Run only as a child of the tests below: prints whether the first frame shows
+// the picture, then plays until it is ended.
+TEST_F(WindowFixture, DISABLED_paintsThePictureAndPlaysUntilEnded) {
+    StartWith("kaas");
+    const QImage shot = form_->grab().toImage();
+    const QImage& picture = form_->Achtergrond->Picture();
+    const bool painted = picture.size() == QSize(960, 720) &&
+                         shot.pixelColor(5, 460) == picture.pixelColor(5, 460) &&
+                         shot.pixelColor(600, 40) == picture.pixelColor(600, 40);
+    std::cout << (painted ? "frame: the picture" : "frame: no picture") << std::endl;
+    Application->Run(form_.get());
+}
+
 std::string ReportedWindow(const QStringList& arguments, const QProcessEnvironment& environment) {
     QProcess child;
     child.setProcessEnvironment(environment);
@@ -328,6 +348,248 @@ TEST(WindowOnItsScreen, opensWithinTheScreensAvailableAreaAtAnyScale) {
         EXPECT_EQ(frame.width == screen.width, row.shrunk) << report;
         if (!row.shrunk) {
             EXPECT_NE(report.find(" client=681,473 "), std::string::npos) << report;
+        }
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Waits until the program has the file open, as the reader does first; false if it ended.
+bool WaitUntilOpen(const QProcess& program, const std::filesystem::path& file) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    const std::filesystem::path fds = "/proc/" + std::to_string(program.processId()) + "/fd";
+    while (Clock::now() < deadline) {
+        std::error_code error;
+        for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+            if (std::filesystem::read_symlink(fd.path(), error) == file)
+                return true;
+        }
+        const std::optional<Stat> stat = ReadStat(program.processId());
+        if (!stat || stat->state == 'Z')
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Writes a byte every 10 ms into a FIFO, for as long as it lives.
+class Trickle {
+public:
+    explicit Trickle(int fd)
+        : writer_([this, fd] {
+              while (!stop_) {
+                  [[maybe_unused]] const ssize_t n = ::write(fd, "a", 1);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          }) {}
+    ~Trickle() {
+        stop_ = true;
+        writer_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread writer_;
+};
+
+TEST(ProgramStartUp, anEndSignalDuringStartUpEndsItWithCodeZeroAndNothingWritten) {
+    enum class List { SilentFifo, TricklingFifo, LongWordThroughAFifo, File };
+    struct Row {
+        const char* name;
+        List list;
+        int signal;
+    };
+    const Row rows[] = {
+        {"SIGTERM while the list is a FIFO whose writer stays silent", List::SilentFifo, SIGTERM},
+        {"SIGINT while the list is a FIFO whose writer stays silent", List::SilentFifo, SIGINT},
+        {"SIGHUP while the list is a FIFO that trickles a byte every 10 ms", List::TricklingFifo,
+         SIGHUP},
+        {"SIGTERM while the list is a FIFO that trickles a byte every 10 ms", List::TricklingFifo,
+         SIGTERM},
+        {"SIGTERM once 25 words of 1,000,000 letters are read, while a mask is written",
+         List::LongWordThroughAFifo, SIGTERM},
+        {"SIGINT as soon as it is caught, while Qt and the window are built", List::File, SIGINT},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        const std::filesystem::path list = folder.path() / "Lexiwoord.txt";
+        int writer = -1;
+        if (row.list == List::File) {
+            std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", list);
+        } else {
+            ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+            // Read and write: a writer that never blocks on its own open.
+            writer = ::open(list.c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(writer, 0);
+        }
+        const auto before = Names(folder.path());
+        QProcess program;
+        program.setChildProcessModifier(DefaultSignals);
+        StartProgram(program, folder);
+        ASSERT_TRUE(program.waitForStarted(10000));
+        const pid_t pid = static_cast<pid_t>(program.processId());
+        std::optional<Trickle> trickle;
+        if (row.list == List::File) {
+            const auto deadline = Clock::now() + std::chrono::seconds(30);
+            while (!CatchesTerm(pid) && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_TRUE(CatchesTerm(pid));
+        } else {
+            ASSERT_TRUE(WaitUntilOpen(program, list));
+        }
+        if (row.list == List::TricklingFifo)
+            trickle.emplace(writer);
+        if (row.list == List::LongWordThroughAFifo) {
+            // Returns once the program has read all but what the pipe holds.
+            std::string words;
+            for (int line = 0; line < 25; ++line)
+                words += std::string(1000000, 'a') + '\n';
+            ASSERT_EQ(::write(writer, words.data(), words.size()),
+                      static_cast<ssize_t>(words.size()));
+            ::close(writer);
+            writer = -1;
+        }
+        ASSERT_EQ(::kill(pid, row.signal), 0);
+        const bool finished = program.waitForFinished(10000);
+        trickle.reset();
+        if (writer >= 0)
+            ::close(writer);
+        EXPECT_TRUE(finished) << "still running after the signal";
+        if (!finished)
+            continue;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
+        EXPECT_EQ(Names(folder.path()), before) << "nothing written, no core file";
+    }
+}
+
+// The lines of text that are neither empty nor Qt's note on XDG_RUNTIME_DIR.
+std::vector<std::string> Lines(const QByteArray& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text.toStdString());
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.find("XDG_RUNTIME_DIR") == std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+struct Limits {
+    rlim_t addressSpace;
+    rlim_t stack;
+    // Processes of user nobody, which root's own processes do not count against.
+    rlim_t processes = RLIM_INFINITY;
+};
+
+constexpr uid_t Nobody = 65534;
+
+constexpr rlim_t MiB = rlim_t{1} << 20;
+constexpr rlim_t GiB = rlim_t{1} << 30;
+
+// The child's limits, set between fork and exec.
+std::function<void()> Limited(const Limits& limits) {
+    return [limits] {
+        DefaultSignals();
+        const rlimit addressSpace{limits.addressSpace, limits.addressSpace};
+        const rlimit stack{limits.stack, limits.stack};
+        ::setrlimit(RLIMIT_AS, &addressSpace);
+        ::setrlimit(RLIMIT_STACK, &stack);
+        if (limits.processes != RLIM_INFINITY) {
+            const rlimit processes{limits.processes, limits.processes};
+            ::setrlimit(RLIMIT_NPROC, &processes);
+            if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+                ::_exit(127);
+        }
+    };
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine) {
+    if (Sanitized)
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit in these address spaces";
+    struct Row {
+        const char* name;
+        Limits limits;
+        bool plays;
+        const char* limitNamed;
+    };
+    const Row rows[] = {
+        {"an address space of 200 MB", {200 * MiB, 8 * MiB}, true, nullptr},
+        {"an address space of 300 MB", {300 * MiB, 8 * MiB}, true, nullptr},
+        {"an address space of 400 MB", {400 * MiB, 8 * MiB}, true, nullptr},
+        {"an address space of 600 MB", {600 * MiB, 8 * MiB}, true, nullptr},
+        {"an address space of 800 MB", {800 * MiB, 8 * MiB}, true, nullptr},
+        {"stacks of 1 GiB in an address space of 3 GiB: threads cannot start",
+         {3 * GiB, 1 * GiB},
+         false,
+         "(ulimit -s)"},
+        {"stacks of 8 GiB in an address space of 10 GiB: threads cannot start",
+         {10 * GiB, 8 * GiB},
+         false,
+         "(ulimit -s)"},
+        {"a limit of 3 processes: threads cannot start",
+         {RLIM_INFINITY, 8 * MiB, 3},
+         false,
+         "the limit of 3 processes (ulimit -u)"},
+        {"a limit of 3 processes in an address space of 400 MB: the process limit is named",
+         {400 * MiB, 8 * MiB, 3},
+         false,
+         "the limit of 3 processes (ulimit -u)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.limits.processes != RLIM_INFINITY && ::geteuid() != 0) {
+            std::cout << "passed over, needs root to run as nobody: " << row.name << std::endl;
+            continue;
+        }
+        TempFolder folder;
+        std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
+        {
+            SCOPED_TRACE("the program");
+            QProcess program;
+            program.setChildProcessModifier(Limited(row.limits));
+            StartProgram(program, folder);
+            if (row.plays) {
+                ASSERT_TRUE(WaitUntilIdle(program)) << program.readAllStandardError().toStdString();
+                ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+            }
+            ASSERT_TRUE(program.waitForFinished(10000)) << "left running";
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(program.exitCode(), row.plays ? 0 : 1);
+            const std::vector<std::string> lines = Lines(program.readAllStandardError());
+            if (row.plays) {
+                EXPECT_TRUE(lines.empty()) << lines.front();
+            } else {
+                ASSERT_EQ(lines.size(), 1u);
+                EXPECT_EQ(lines[0].rfind("raadhetwoord: cannot start its threads: ", 0), 0u)
+                    << lines[0];
+                EXPECT_NE(lines[0].find(row.limitNamed), std::string::npos) << lines[0];
+            }
+        }
+        {
+            SCOPED_TRACE("its window, read back");
+            QProcess child;
+            child.setProcessEnvironment(Headless());
+            child.setChildProcessModifier(Limited(row.limits));
+            child.start(
+                QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=WindowFixture.DISABLED_paintsThePictureAndPlaysUntilEnded"});
+            if (row.plays) {
+                ASSERT_TRUE(WaitUntilIdle(child)) << child.readAllStandardError().toStdString();
+                ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+            }
+            ASSERT_TRUE(child.waitForFinished(10000)) << "left running";
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(child.exitCode(), row.plays ? 0 : 1);
+            EXPECT_EQ(child.readAllStandardOutput().contains("frame: the picture\n"), row.plays);
         }
     }
 }

@@ -7,6 +7,8 @@
 // headless platform is chosen here when nothing else is set. Its screen is
 // 1280 x 1024, one that holds the window where the layout puts it.
 int main(int argc, char** argv) {
+    // As the program does, so that a child of the tests under limits behaves as it would.
+    ExitUnlessThreadsCanStart();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" RAAD_FIXTURES "/screen-1280x1024.json");
     testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <exception>
+
+// Ends a long step of the game (reading the word list, writing a long mask)
+// once the program has been asked to end; the step's results are incomplete.
+class GameInterrupted : public std::exception {
+public:
+    const char* what() const noexcept override { return "Interrupted"; }
+};
