@@ -31,11 +31,30 @@ TEdit::~TEdit() {
 }
 
 std::string TEdit::TextBytes() const {
-    return bytes_;
+    return source_ ? std::string(source_->EditBytes()) : bytes_;
 }
 
 void TEdit::SetTextBytes(const std::string& bytes) {
+    source_ = nullptr;
     bytes_ = bytes;
+    MarkPending();
+}
+
+void TEdit::SetTextSource(const EditBytesSource* source) {
+    source_ = source;
+    std::string().swap(bytes_);
+    MarkPending();
+}
+
+void TEdit::Release(const EditBytesSource* source) {
+    if (source_ != source)
+        return;
+    bytes_ = source_->EditBytes();
+    source_ = nullptr;
+}
+
+void TEdit::MarkPending() {
+    ++revision_;
     if (batchDepth == 0) {
         ShowBytes();
     } else if (!pending_) {
@@ -50,13 +69,15 @@ void TEdit::ShowBytes() {
         std::erase(pendingEdits, this);
     }
     const QScopedValueRollback<bool> showing(showing_, true);
-    setText(DecodeAnsi(bytes_));
+    setText(DecodeAnsi(source_ ? source_->EditBytes() : bytes_));
     setCursorPosition(0);
 }
 
 // Typing, pasting, undo: the widget's own change is the newest text.
 void TEdit::TakeWidgetText(const QString& text) {
+    source_ = nullptr;
     bytes_ = EncodeAnsi(text);
+    ++revision_;
     if (pending_) {
         pending_ = false;
         std::erase(pendingEdits, this);

@@ -75,20 +75,34 @@ void Describe(TButton* button, const QString& description) {
 
 } // namespace
 
+FormView::~FormView() {
+    if (shownIn_)
+        shownIn_->Release(this);
+}
+
 Text FormView::GetWordBoxText() {
-    return form_.TeRadenWoord->TextBytes();
+    TEdit& box = *form_.TeRadenWoord;
+    if (box.Revision() != wordBoxRevision_) {
+        wordBox_ = box.TextBytes();
+        wordBoxRevision_ = box.Revision();
+    }
+    return wordBox_;
 }
 
 void FormView::SetWordBoxText(const Text& text) {
-    form_.TeRadenWoord->SetTextBytes(text);
+    wordBox_ = text;
+    if (shownIn_ != form_.TeRadenWoord)
+        shownIn_ = form_.TeRadenWoord;
+    shownIn_->SetTextSource(this);
+    wordBoxRevision_ = shownIn_->Revision();
 }
 
 void FormView::SetScoreBoxText(const Text& text) {
-    form_.Scorebox->SetTextBytes(text);
+    form_.Scorebox->SetTextBytes(std::string(text));
 }
 
 void FormView::SetFaultBoxText(const Text& text) {
-    form_.AantalFouten->SetTextBytes(text);
+    form_.AantalFouten->SetTextBytes(std::string(text));
 }
 
 void FormView::ShowInformation(const Text& text, TMessageButton button) {

@@ -24,7 +24,7 @@ struct Game {
 std::vector<std::string> GuessCalls(const Text& boxAfter, int score, int faults) {
     return {"get word",
             "set word ",
-            "set word " + boxAfter,
+            "set word " + std::string(boxAfter),
             "set score " + std::to_string(score),
             "set faults " + std::to_string(faults),
             "get word"};
@@ -40,7 +40,7 @@ std::vector<std::string> ResetCalls(const Text& nextWord) {
     for (std::size_t i = 0; i < nextWord.size(); ++i) {
         calls.push_back("get word");
         dots += '.';
-        calls.push_back("set word " + dots);
+        calls.push_back("set word " + std::string(dots));
     }
     for (char c = 'A'; c <= 'Z'; ++c)
         calls.push_back(std::string("style ") + c + " bold");
