@@ -25,11 +25,13 @@ Text::Text(Text&& other) noexcept
     : buffer_(std::exchange(other.buffer_, nullptr)), size_(std::exchange(other.size_, 0)) {}
 
 Text& Text::operator=(const Text& other) noexcept {
-    if (other.buffer_)
-        ++other.buffer_->users;
+    Buffer* const buffer = other.buffer_;
+    const std::size_t size = other.size_;
+    if (buffer)
+        ++buffer->users;
     Release();
-    buffer_ = other.buffer_;
-    size_ = other.size_;
+    buffer_ = buffer;
+    size_ = size;
     return *this;
 }
 

@@ -183,6 +183,32 @@ TEST(GuessLetter, scoreSaturatesInsteadOfWrapping) {
     EXPECT_EQ(game.view.scoreBox, "2147483647");
 }
 
+TEST(GuessLetter, revealsAMillionLetterWordAndCompletesIt) {
+    constexpr std::size_t Letters = 1000000;
+    Text word(Letters, 'a');
+    word.SetAt(Letters / 2, 'b');
+    Game game(word, Text(Letters, '.'));
+    const TWordList words = game.state.WordList;
+
+    GuessLetter(game.state, game.view, 'a');
+    Text revealed(Letters, 'a');
+    revealed.SetAt(Letters / 2, '.');
+    EXPECT_EQ(game.view.wordBox, revealed);
+    EXPECT_EQ(game.state.Score, 10 * static_cast<std::int32_t>(Letters - 1));
+    EXPECT_EQ(game.state.FaultCount, 0);
+    EXPECT_EQ(game.state.TargetWord, word) << "the mask's writes leave the word alone";
+
+    game.view.calls.clear();
+    GuessLetter(game.state, game.view, 'b');
+    const std::int32_t score = 10 * static_cast<std::int32_t>(Letters);
+    EXPECT_TRUE(game.view.calls ==
+                Concat({GuessCalls(word, score, 0), {CompletedInfo}, ResetCalls("vis")}))
+        << "the million-letter word completes and the next word begins";
+    EXPECT_EQ(game.state.Score, score);
+    EXPECT_EQ(game.view.wordBox, "...");
+    EXPECT_EQ(game.state.WordList, words);
+}
+
 TEST(GuessLetter, doesNothingBeforeASuccessfulStartUp) {
     TGameState state;
     FakeView view;

@@ -1,6 +1,7 @@
 #include "AnsiCodePage.h"
 #include "Application.h"
 #include "Edit.h"
+#include "FormView.h"
 #include "InformationBox.h"
 #include "MessageBoxes.h"
 #include "WindowFixture.h"
@@ -69,6 +70,24 @@ TEST_F(WordBox, showsTheMaskThatTypingAndGuessesLeaveInItsBytes) {
             EXPECT_EQ(form_->TeRadenWoord->selectedText(), "");
         }
     }
+}
+
+TEST_F(WordBox, keepsTheTextOfAViewThatIsGoneAndGivesItToTheNextView) {
+    StartWith("kaas");
+    {
+        FormView view(*form_);
+        RunHandler([&] {
+            view.SetWordBoxText("k.");
+            view.SetWordBoxText(view.GetWordBoxText() + 'a');
+        });
+        EXPECT_EQ(Shown(), "k.a");
+    }
+    EXPECT_EQ(Word(), "k.a");
+    EXPECT_EQ(Shown(), "k.a");
+    FormView next(*form_);
+    EXPECT_EQ(next.GetWordBoxText(), "k.a");
+    TypeIntoTheWordBox("vis");
+    EXPECT_EQ(next.GetWordBoxText(), "vis") << "what the player typed is the next read";
 }
 
 TEST_F(WordBox, showsWhatTheMessageIsAboutWhileItIsOpen) {
