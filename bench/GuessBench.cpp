@@ -1,5 +1,6 @@
 // GuessLetter and ShowMask through the real window's word box, as words grow, each
-// inside a handler as a click runs it, so that the box shows its text once per call.
+// inside a handler as a click runs it, so that the box shows its text once per call;
+// and through a plain view, for the game's own part.
 #include "Application.h"
 #include "Guess.h"
 #include "TForm1.h"
@@ -28,7 +29,7 @@ TForm1* Window() {
 // word never completes and no message box interrupts the loop.
 Text WordOf(std::int64_t n) {
     Text word(static_cast<std::size_t>(n), 'a');
-    word.front() = 'b';
+    word.SetAt(0, 'b');
     return word;
 }
 
@@ -36,13 +37,13 @@ void GuessThroughTheWordBox(benchmark::State& state) {
     TForm1* form = Window();
     FormView view(*form);
     GameState.TargetWord = WordOf(state.range(0));
-    form->TeRadenWoord->SetTextBytes(Text(GameState.TargetWord.size(), '.'));
+    view.SetWordBoxText(Text(GameState.TargetWord.size(), '.'));
     for (auto _ : state) {
         GameState.Score = 0;
         RunHandler([&] { GuessLetter(GameState, view, 'a'); });
     }
 }
-BENCHMARK(GuessThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000);
+BENCHMARK(GuessThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000000);
 
 void ShowMaskThroughTheWordBox(benchmark::State& state) {
     TForm1* form = Window();
@@ -55,7 +56,41 @@ void ShowMaskThroughTheWordBox(benchmark::State& state) {
         });
     }
 }
-BENCHMARK(ShowMaskThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000);
+BENCHMARK(ShowMaskThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000000);
+
+// The same through a view that only keeps the boxes' texts: the game's own cost,
+// without the widget's layout and paint.
+class PlainView : public GameView {
+public:
+    Text GetWordBoxText() override { return box; }
+    void SetWordBoxText(const Text& text) override { box = text; }
+    void SetScoreBoxText(const Text& text) override { score = text; }
+    void SetFaultBoxText(const Text& text) override { faults = text; }
+    void ShowInformation(const Text&, TMessageButton) override {}
+    void SetButtonFontStyle(TButton*, TFontStyle) override {}
+    Text box, score, faults;
+};
+
+void GuessThroughAPlainView(benchmark::State& state) {
+    PlainView view;
+    GameState.TargetWord = WordOf(state.range(0));
+    view.box = Text(GameState.TargetWord.size(), '.');
+    for (auto _ : state) {
+        GameState.Score = 0;
+        GuessLetter(GameState, view, 'a');
+    }
+}
+BENCHMARK(GuessThroughAPlainView)->RangeMultiplier(10)->Range(10, 10000000);
+
+void ShowMaskThroughAPlainView(benchmark::State& state) {
+    PlainView view;
+    GameState.TargetWord = WordOf(state.range(0));
+    for (auto _ : state) {
+        view.SetWordBoxText({});
+        ShowMask(GameState, view);
+    }
+}
+BENCHMARK(ShowMaskThroughAPlainView)->RangeMultiplier(10)->Range(10, 10000000);
 
 } // namespace
 
