@@ -19,7 +19,8 @@ protected:
 // Up and Down move the insertion point as Left and Right do, and a character
 // typed with Alt held types nothing.
 //
-// The box keeps its bytes itself. Outside a handler a written text shows at
+// The box keeps its bytes itself, or reads them from their source (SetTextSource),
+// so a long text changes hands without a copy. Outside a handler a written text shows at
 // once; inside one (see EditTextBatch) the widget shows it only when the
 // handler ends or a modal box opens, so a text written piece by piece is laid
 // out once. Whatever the player types is part of the bytes at once.
