@@ -3,6 +3,7 @@
 #include "AnsiCodePage.h"
 
 #include <QFocusEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -14,6 +15,10 @@ namespace {
 // All on the GUI thread, like the widgets themselves.
 int batchDepth = 0;
 std::vector<TEdit*> pendingEdits;
+
+// Longer than any word. Qt shapes a whole line each time it lays it out and each time it
+// paints it; a longer text goes unshaped (no kerning, no ligatures), which takes half the time.
+constexpr qsizetype ShapedLength = 4096;
 
 } // namespace
 
@@ -69,8 +74,24 @@ void TEdit::ShowBytes() {
         std::erase(pendingEdits, this);
     }
     const QScopedValueRollback<bool> showing(showing_, true);
-    setText(DecodeAnsi(source_ ? source_->EditBytes() : bytes_));
+    const QString text = DecodeAnsi(source_ ? source_->EditBytes() : bytes_);
+    // A font change lays the text out again: change it while the text is short.
+    const bool unshaped = text.size() > ShapedLength;
+    if (unshaped && !unshaped_)
+        SetUnshaped(true);
+    setText(text);
+    if (!unshaped && unshaped_)
+        SetUnshaped(false);
     setCursorPosition(0);
+}
+
+void TEdit::SetUnshaped(bool unshaped) {
+    unshaped_ = unshaped;
+    QFont shown = font();
+    const auto strategy = shown.styleStrategy();
+    shown.setStyleStrategy(unshaped ? QFont::StyleStrategy(strategy | QFont::PreferNoShaping)
+                                    : QFont::StyleStrategy(strategy & ~QFont::PreferNoShaping));
+    setFont(shown);
 }
 
 // Typing, pasting, undo: the widget's own change is the newest text.
@@ -78,6 +99,9 @@ void TEdit::TakeWidgetText(const QString& text) {
     source_ = nullptr;
     bytes_ = EncodeAnsi(text);
     ++revision_;
+    // What the player makes short looks as any word does; a long paste stays as laid out.
+    if (unshaped_ && text.size() <= ShapedLength)
+        SetUnshaped(false);
     if (pending_) {
         pending_ = false;
         std::erase(pendingEdits, this);

@@ -23,7 +23,9 @@ protected:
 // so a long text changes hands without a copy. Outside a handler a written text shows at
 // once; inside one (see EditTextBatch) the widget shows it only when the
 // handler ends or a modal box opens, so a text written piece by piece is laid
-// out once. Whatever the player types is part of the bytes at once.
+// out once. Whatever the player types is part of the bytes at once. A text far
+// longer than any word is shown without shaping, which halves Qt's cost of it;
+// words look as in a plain QLineEdit.
 class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent);
@@ -50,12 +52,14 @@ private:
     void ShowBytes();
     void TakeWidgetText(const QString& text);
     void MarkPending();
+    void SetUnshaped(bool unshaped);
 
     std::string bytes_;                       // unless source_
     const EditBytesSource* source_ = nullptr; // or null
     std::uint64_t revision_ = 0;
-    bool pending_ = false; // the widget does not show bytes_ yet
-    bool showing_ = false; // the widget's text is being set from bytes_
+    bool pending_ = false;  // the widget does not show bytes_ yet
+    bool showing_ = false;  // the widget's text is being set from bytes_
+    bool unshaped_ = false; // the font skips shaping, for a text far longer than a word
 };
 
 // While one exists (RunHandler holds one), written edit box texts wait for
