@@ -25,22 +25,29 @@ TForm1* Window() {
     return form;
 }
 
-// "b" then n - 1 times "a": guessing "a" reveals all but one position, so the
+// "b" then n - 1 times the letter: guessing it reveals all but one position, so the
 // word never completes and no message box interrupts the loop.
-Text WordOf(std::int64_t n) {
-    Text word(static_cast<std::size_t>(n), 'a');
+Text WordOf(std::int64_t n, char letter = 'a') {
+    Text word(static_cast<std::size_t>(n), letter);
     word.SetAt(0, 'b');
     return word;
 }
 
+// QLineEdit lays out nothing for a text equal to the one it shows, so the rounds
+// through the word box alternate between two words: each round shows a new text,
+// as a hit or a new word does in play.
 void GuessThroughTheWordBox(benchmark::State& state) {
     TForm1* form = Window();
     FormView view(*form);
-    GameState.TargetWord = WordOf(state.range(0));
-    view.SetWordBoxText(Text(GameState.TargetWord.size(), '.'));
+    const Text words[] = {WordOf(state.range(0), 'a'), WordOf(state.range(0), 'c')};
+    const char letters[] = {'a', 'c'};
+    view.SetWordBoxText(Text(words[0].size(), '.'));
+    std::size_t round = 0;
     for (auto _ : state) {
         GameState.Score = 0;
-        RunHandler([&] { GuessLetter(GameState, view, 'a'); });
+        GameState.TargetWord = words[round % 2];
+        RunHandler([&] { GuessLetter(GameState, view, letters[round % 2]); });
+        ++round;
     }
 }
 BENCHMARK(GuessThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000000);
@@ -48,8 +55,10 @@ BENCHMARK(GuessThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000000);
 void ShowMaskThroughTheWordBox(benchmark::State& state) {
     TForm1* form = Window();
     FormView view(*form);
-    GameState.TargetWord = WordOf(state.range(0));
+    const Text words[] = {WordOf(state.range(0)), WordOf(state.range(0) - 1)};
+    std::size_t round = 0;
     for (auto _ : state) {
+        GameState.TargetWord = words[round++ % 2];
         RunHandler([&] {
             view.SetWordBoxText({});
             ShowMask(GameState, view);
