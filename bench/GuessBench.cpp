@@ -1,5 +1,6 @@
 // GuessLetter and ShowMask through the real window's word box, as words grow, each
-// inside a handler as a click runs it, so that the box shows its text once per call.
+// inside a handler as a click runs it, so that the box shows its text once per call;
+// and through a plain view, for the game's own part.
 #include "Application.h"
 #include "Guess.h"
 #include "TForm1.h"
@@ -24,38 +25,81 @@ TForm1* Window() {
     return form;
 }
 
-// "b" then n - 1 times "a": guessing "a" reveals all but one position, so the
+// "b" then n - 1 times the letter: guessing it reveals all but one position, so the
 // word never completes and no message box interrupts the loop.
-Text WordOf(std::int64_t n) {
-    Text word(static_cast<std::size_t>(n), 'a');
-    word.front() = 'b';
+Text WordOf(std::int64_t n, char letter = 'a') {
+    Text word(static_cast<std::size_t>(n), letter);
+    word.SetAt(0, 'b');
     return word;
 }
 
+// QLineEdit lays out nothing for a text equal to the one it shows, so the rounds
+// through the word box alternate between two words: each round shows a new text,
+// as a hit or a new word does in play.
 void GuessThroughTheWordBox(benchmark::State& state) {
     TForm1* form = Window();
     FormView view(*form);
-    GameState.TargetWord = WordOf(state.range(0));
-    form->TeRadenWoord->SetTextBytes(Text(GameState.TargetWord.size(), '.'));
+    const Text words[] = {WordOf(state.range(0), 'a'), WordOf(state.range(0), 'c')};
+    const char letters[] = {'a', 'c'};
+    view.SetWordBoxText(Text(words[0].size(), '.'));
+    std::size_t round = 0;
     for (auto _ : state) {
         GameState.Score = 0;
-        RunHandler([&] { GuessLetter(GameState, view, 'a'); });
+        GameState.TargetWord = words[round % 2];
+        RunHandler([&] { GuessLetter(GameState, view, letters[round % 2]); });
+        ++round;
     }
 }
-BENCHMARK(GuessThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000);
+BENCHMARK(GuessThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000000);
 
 void ShowMaskThroughTheWordBox(benchmark::State& state) {
     TForm1* form = Window();
     FormView view(*form);
-    GameState.TargetWord = WordOf(state.range(0));
+    const Text words[] = {WordOf(state.range(0)), WordOf(state.range(0) - 1)};
+    std::size_t round = 0;
     for (auto _ : state) {
+        GameState.TargetWord = words[round++ % 2];
         RunHandler([&] {
             view.SetWordBoxText({});
             ShowMask(GameState, view);
         });
     }
 }
-BENCHMARK(ShowMaskThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000);
+BENCHMARK(ShowMaskThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000000);
+
+// The same through a view that only keeps the boxes' texts: the game's own cost,
+// without the widget's layout and paint.
+class PlainView : public GameView {
+public:
+    Text GetWordBoxText() override { return box; }
+    void SetWordBoxText(const Text& text) override { box = text; }
+    void SetScoreBoxText(const Text& text) override { score = text; }
+    void SetFaultBoxText(const Text& text) override { faults = text; }
+    void ShowInformation(const Text&, TMessageButton) override {}
+    void SetButtonFontStyle(TButton*, TFontStyle) override {}
+    Text box, score, faults;
+};
+
+void GuessThroughAPlainView(benchmark::State& state) {
+    PlainView view;
+    GameState.TargetWord = WordOf(state.range(0));
+    view.box = Text(GameState.TargetWord.size(), '.');
+    for (auto _ : state) {
+        GameState.Score = 0;
+        GuessLetter(GameState, view, 'a');
+    }
+}
+BENCHMARK(GuessThroughAPlainView)->RangeMultiplier(10)->Range(10, 10000000);
+
+void ShowMaskThroughAPlainView(benchmark::State& state) {
+    PlainView view;
+    GameState.TargetWord = WordOf(state.range(0));
+    for (auto _ : state) {
+        view.SetWordBoxText({});
+        ShowMask(GameState, view);
+    }
+}
+BENCHMARK(ShowMaskThroughAPlainView)->RangeMultiplier(10)->Range(10, 10000000);
 
 } // namespace
 

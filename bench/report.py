@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs every benchmark and prints one table; each figure is read against a
-floor measured in the same run. usage: report.py BUILD_DIR"""
+floor measured in the same run.
+usage: report.py BUILD_DIR [--rows startup,decode,wordlist,guess,long_word]"""
 import json
 import math
 import os
@@ -112,16 +113,18 @@ def wordlist_rows(build):
 
 def guess_rows(build):
     b = gbench(f"{build}/bench/bench_guess")
-    for name, label in (("GuessThroughTheWordBox", "GuessLetter"),
-                        ("ShowMaskThroughTheWordBox", "ShowMask")):
-        sizes = [10, 100, 1000, 10000]
+    sizes = [10 ** k for k in range(1, 8)]
+    for name, label in (("GuessThroughTheWordBox", "GuessLetter through the word box"),
+                        ("ShowMaskThroughTheWordBox", "ShowMask through the word box"),
+                        ("GuessThroughAPlainView", "GuessLetter through a plain view (game only)"),
+                        ("ShowMaskThroughAPlainView", "ShowMask through a plain view (game only)")):
         times = [b[f"{name}/{n}"]["real_time"] for n in sizes]  # ns per call
         per_char = [t / n for t, n in zip(times, sizes)]
-        growth = math.log(times[-1] / times[-2]) / math.log(10)
-        figures = ", ".join(f"{n}: {p:,.0f}" for n, p in zip(sizes, per_char))
-        kind = "linear" if growth < 1.3 else f"n^{growth:.1f}"
-        row(f"{label} through the word box, ns per character", figures, "-",
-            f"grows {kind}", "-")
+        figures = ", ".join(f"10^{k}: {p:,.1f}" for k, p in enumerate(per_char, 1))
+        spread = max(per_char) / min(per_char)
+        above = max(per_char[2:]) / min(per_char[2:])
+        row(f"{label}, ns per character", figures, f"lowest {min(per_char):.1f}",
+            f"{spread:.1f}x highest/lowest, {above:.1f}x from 10^3", "<= 2x")
 
 
 def word_list_of(length):
@@ -133,13 +136,19 @@ def word_list_of(length):
 
 def long_word_rows(build):
     """Start-up with 25 long words: the mask is built one dot at a time through the box."""
-    folder = word_list_of(50_000)
+    budget_letters = (256 << 20) // 25
     with startup.xvfb():
-        ms = sorted(startup.frame_once(build, f"{build}/window/raadhetwoord", folder)[0]
-                    for _ in range(5))[2]
-    shutil.rmtree(folder)
-    row("exec -> first complete frame, 25 words of 50,000 letters, xcb, median of 5",
-        f"{ms:.0f} ms", "-", "-", "<= 1000 ms")
+        for length, label, goal in ((50_000, "50,000 letters", "<= 1000 ms"),
+                                    (1_000_000, "1,000,000 letters", "<= 1000 ms"),
+                                    (10 << 20, "10 MiB", "<= 3000 ms, <= 256 MiB budget")):
+            folder = word_list_of(length)
+            runs = sorted(startup.frame_once(build, f"{build}/window/raadhetwoord", folder)
+                          for _ in range(5 if length <= 1_000_000 else 3))
+            shutil.rmtree(folder)
+            ms, peak = runs[len(runs) // 2][0], max(r[2] for r in runs)
+            row(f"exec -> first complete frame, 25 words of {label}, xcb, median of {len(runs)}",
+                f"{ms:.0f} ms, peak {peak:.0f} MiB", f"{25 * length / 2 ** 20:.0f} MiB of words",
+                f"{peak / (25 * length / 2 ** 20):.1f}x the words", goal)
 
     def startup_seconds(length):
         folder = word_list_of(length)
@@ -148,8 +157,8 @@ def long_word_rows(build):
         shutil.rmtree(folder)
         return ms / 1000
     low, high = 1000, 2000
-    while startup_seconds(high) < 1:
-        low, high = high, high * 2
+    while high < budget_letters and startup_seconds(high) < 1:
+        low, high = high, min(high * 2, budget_letters)
     for _ in range(5):
         mid = (low + high) // 2
         low, high = (mid, high) if startup_seconds(mid) < 1 else (low, mid)
@@ -159,11 +168,13 @@ def long_word_rows(build):
 
 def main():
     build = os.path.abspath(sys.argv[1])
-    startup_rows(build)
-    decode_rows(build)
-    wordlist_rows(build)
-    guess_rows(build)
-    long_word_rows(build)
+    # "--rows guess,long_word" runs only those groups.
+    only = sys.argv[3].split(",") if len(sys.argv) > 3 and sys.argv[2] == "--rows" else None
+    groups = {"startup": startup_rows, "decode": decode_rows, "wordlist": wordlist_rows,
+              "guess": guess_rows, "long_word": long_word_rows}
+    for name, group in groups.items():
+        if only is None or name in only:
+            group(build)
     print("| figure | measured | floor | ratio | goal |")
     print("|---|---|---|---|---|")
     for r in rows:

@@ -67,13 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t action = input.Byte();
         switch (action % 4) {
         case 0: { // the player types or pastes at some position
-            const std::size_t at = view.box.empty() ? 0 : input.Byte() % (view.box.size() + 1);
-            view.box.insert(std::min(at, view.box.size()), input.Bytes(input.Byte() % 5));
+            std::string box(view.box);
+            const std::size_t at = box.empty() ? 0 : input.Byte() % (box.size() + 1);
+            box.insert(std::min(at, box.size()), input.Bytes(input.Byte() % 5));
+            view.box = std::move(box);
             break;
         }
         case 1: { // the player deletes some characters
-            const std::size_t at = view.box.empty() ? 0 : input.Byte() % view.box.size();
-            view.box.erase(std::min(at, view.box.size()), input.Byte() % 4);
+            std::string box(view.box);
+            const std::size_t at = box.empty() ? 0 : input.Byte() % box.size();
+            box.erase(std::min(at, box.size()), input.Byte() % 4);
+            view.box = std::move(box);
             break;
         }
         default: { // a letter button

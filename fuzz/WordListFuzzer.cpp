@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -28,12 +29,34 @@ TWordList Model(const std::uint8_t* data, std::size_t size) {
     return list;
 }
 
+// The file the reader is given, in a folder of its own that goes again when the
+// fuzzer exits.
+class FuzzFile {
+public:
+    FuzzFile() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "raad-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        folder_ = pattern;
+        path_ = (folder_ / "Lexiwoord.txt").string();
+    }
+    FuzzFile(const FuzzFile&) = delete;
+    FuzzFile& operator=(const FuzzFile&) = delete;
+    ~FuzzFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::filesystem::path folder_;
+    std::string path_;
+};
+
 const std::string& FilePath() {
-    static const std::string path = [] {
-        char folder[] = "/tmp/raad-fuzz-XXXXXX";
-        return std::string(::mkdtemp(folder)) + "/Lexiwoord.txt";
-    }();
-    return path;
+    static const FuzzFile file;
+    return file.Path();
 }
 
 class ShortReads : public FileReads {

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "Text.h"
+
 #include <array>
 #include <cstdint>
-#include <string>
-
-// A text is a byte string in the Windows-1252 code page; compared byte by byte.
-using Text = std::string;
 
 // A letter button of the window. The game only hands these pointers back to its view.
 class TButton;

@@ -26,7 +26,7 @@ void GuessLetter(TGameState& state, GameView& view, char letter) {
         if (state.TargetWord[i] != letter)
             continue;
         if (i < mask.size())
-            mask[i] = letter;
+            mask.SetAt(i, letter);
         state.Score = AddPoints(state.Score);
         matched = true;
     }

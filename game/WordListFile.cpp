@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,7 +47,7 @@ public:
     }
 
     // The text of the current line up to its LF (left unread), a Ctrl-Z or the end of the file.
-    void ReadEntry(Text& entry) {
+    void ReadEntry(std::string& entry) {
         entry.clear();
         lineGoesOn_ = false;
         try {
@@ -72,7 +73,7 @@ public:
                 break;
             }
         } catch (const std::bad_alloc&) {
-            Text().swap(entry);
+            std::string().swap(entry);
             throw;
         }
         // Room that a long line's reservation left unused goes back.
@@ -124,7 +125,7 @@ private:
     // A line that goes on past its chunk may be long, so it reserves at once what
     // it may take: the rest of a regular file, or else all the budget leaves.
     // Pages it never reaches stay untouched, and no doubling copies raise the peak.
-    void Append(Text& entry, std::string_view bytes) {
+    void Append(std::string& entry, std::string_view bytes) {
         const std::size_t need = entry.size() + bytes.size();
         const std::size_t limit = WordListBudget - held_;
         if (need > limit)
@@ -163,7 +164,15 @@ ssize_t FileReads::Read(int fd, void* buffer, std::size_t size) {
 void ReadWordListFile(const char* path, TWordList& WordList, FileReads& reads) {
     WordListReader file(path, reads);
     for (Text& entry : WordList) {
-        file.ReadEntry(entry);
+        // The line's buffer becomes the entry's, also the part that a failed read leaves.
+        std::string line;
+        try {
+            file.ReadEntry(line);
+        } catch (...) {
+            entry = Text(std::move(line));
+            throw;
+        }
+        entry = Text(std::move(line));
         file.SkipLine();
     }
     file.Close();

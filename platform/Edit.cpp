@@ -3,6 +3,7 @@
 #include "AnsiCodePage.h"
 
 #include <QFocusEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -14,6 +15,10 @@ namespace {
 // All on the GUI thread, like the widgets themselves.
 int batchDepth = 0;
 std::vector<TEdit*> pendingEdits;
+
+// Longer than any word. Qt shapes a whole line each time it lays it out and each time it
+// paints it; a longer text goes unshaped (no kerning, no ligatures), which takes half the time.
+constexpr qsizetype ShapedLength = 4096;
 
 } // namespace
 
@@ -31,11 +36,30 @@ TEdit::~TEdit() {
 }
 
 std::string TEdit::TextBytes() const {
-    return bytes_;
+    return source_ ? std::string(source_->EditBytes()) : bytes_;
 }
 
 void TEdit::SetTextBytes(const std::string& bytes) {
+    source_ = nullptr;
     bytes_ = bytes;
+    MarkPending();
+}
+
+void TEdit::SetTextSource(const EditBytesSource* source) {
+    source_ = source;
+    std::string().swap(bytes_);
+    MarkPending();
+}
+
+void TEdit::Release(const EditBytesSource* source) {
+    if (source_ != source)
+        return;
+    bytes_ = source_->EditBytes();
+    source_ = nullptr;
+}
+
+void TEdit::MarkPending() {
+    ++revision_;
     if (batchDepth == 0) {
         ShowBytes();
     } else if (!pending_) {
@@ -50,13 +74,34 @@ void TEdit::ShowBytes() {
         std::erase(pendingEdits, this);
     }
     const QScopedValueRollback<bool> showing(showing_, true);
-    setText(DecodeAnsi(bytes_));
+    const QString text = DecodeAnsi(source_ ? source_->EditBytes() : bytes_);
+    // A font change lays the text out again: change it while the text is short.
+    const bool unshaped = text.size() > ShapedLength;
+    if (unshaped && !unshaped_)
+        SetUnshaped(true);
+    setText(text);
+    if (!unshaped && unshaped_)
+        SetUnshaped(false);
     setCursorPosition(0);
+}
+
+void TEdit::SetUnshaped(bool unshaped) {
+    unshaped_ = unshaped;
+    QFont shown = font();
+    const auto strategy = shown.styleStrategy();
+    shown.setStyleStrategy(unshaped ? QFont::StyleStrategy(strategy | QFont::PreferNoShaping)
+                                    : QFont::StyleStrategy(strategy & ~QFont::PreferNoShaping));
+    setFont(shown);
 }
 
 // Typing, pasting, undo: the widget's own change is the newest text.
 void TEdit::TakeWidgetText(const QString& text) {
+    source_ = nullptr;
     bytes_ = EncodeAnsi(text);
+    ++revision_;
+    // What the player makes short looks as any word does; a long paste stays as laid out.
+    if (unshaped_ && text.size() <= ShapedLength)
+        SetUnshaped(false);
     if (pending_) {
         pending_ = false;
         std::erase(pendingEdits, this);

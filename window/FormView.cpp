@@ -82,23 +82,37 @@ QString Faults(std::int32_t count) {
 
 FormView::FormView(TForm1& form) : form_(form), announcer_(new TAnnouncer(&form)) {}
 
+FormView::~FormView() {
+    if (shownIn_)
+        shownIn_->Release(this);
+}
+
 Text FormView::GetWordBoxText() {
-    return form_.TeRadenWoord->TextBytes();
+    TEdit& box = *form_.TeRadenWoord;
+    if (box.Revision() != wordBoxRevision_) {
+        wordBox_ = box.TextBytes();
+        wordBoxRevision_ = box.Revision();
+    }
+    return wordBox_;
 }
 
 void FormView::SetWordBoxText(const Text& text) {
     // A long mask is written one dot at a time: each write looks whether to stop.
     if (EndSignalled())
         throw GameInterrupted();
-    form_.TeRadenWoord->SetTextBytes(text);
+    wordBox_ = text;
+    if (shownIn_ != form_.TeRadenWoord)
+        shownIn_ = form_.TeRadenWoord;
+    shownIn_->SetTextSource(this);
+    wordBoxRevision_ = shownIn_->Revision();
 }
 
 void FormView::SetScoreBoxText(const Text& text) {
-    form_.Scorebox->SetTextBytes(text);
+    form_.Scorebox->SetTextBytes(std::string(text));
 }
 
 void FormView::SetFaultBoxText(const Text& text) {
-    form_.AantalFouten->SetTextBytes(text);
+    form_.AantalFouten->SetTextBytes(std::string(text));
 }
 
 void FormView::ShowInformation(const Text& text, TMessageButton button) {

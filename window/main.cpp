@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "Fonts.h"
 #include "FormLayout.h"
 #include "MainIcon.h"
 #include "StartUpWork.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     // Lets the desktop match the window with the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(RAAD_APP_ID));
     work.WaitForFonts();
+    ReportMissingFonts();
     TForm1 form;
     return Application->Run(&form);
 }

@@ -16,19 +16,20 @@ public:
         return wordBox;
     }
     void SetWordBoxText(const Text& text) override {
-        calls.push_back("set word " + text);
+        calls.push_back("set word " + std::string(text));
         wordBox = text;
     }
     void SetScoreBoxText(const Text& text) override {
-        calls.push_back("set score " + text);
+        calls.push_back("set score " + std::string(text));
         scoreBox = text;
     }
     void SetFaultBoxText(const Text& text) override {
-        calls.push_back("set faults " + text);
+        calls.push_back("set faults " + std::string(text));
         faultBox = text;
     }
     void ShowInformation(const Text& text, TMessageButton button) override {
-        calls.push_back(std::string(button == OkButton ? "info ok " : "info yes ") + text);
+        calls.push_back(std::string(button == OkButton ? "info ok " : "info yes ") +
+                        std::string(text));
     }
     void SetButtonFontStyle(TButton* button, TFontStyle style) override {
         calls.push_back(std::string("style ") + LetterOf(button) +

@@ -24,7 +24,7 @@ struct Game {
 std::vector<std::string> GuessCalls(const Text& boxAfter, int score, int faults) {
     return {"get word",
             "set word ",
-            "set word " + boxAfter,
+            "set word " + std::string(boxAfter),
             "set score " + std::to_string(score),
             "set faults " + std::to_string(faults),
             "get word"};
@@ -40,7 +40,7 @@ std::vector<std::string> ResetCalls(const Text& nextWord) {
     for (std::size_t i = 0; i < nextWord.size(); ++i) {
         calls.push_back("get word");
         dots += '.';
-        calls.push_back("set word " + dots);
+        calls.push_back("set word " + std::string(dots));
     }
     for (char c = 'A'; c <= 'Z'; ++c)
         calls.push_back(std::string("style ") + c + " bold");
@@ -181,6 +181,32 @@ TEST(GuessLetter, scoreSaturatesInsteadOfWrapping) {
     GuessLetter(game.state, game.view, 'a');
     EXPECT_EQ(game.state.Score, Top);
     EXPECT_EQ(game.view.scoreBox, "2147483647");
+}
+
+TEST(GuessLetter, revealsAMillionLetterWordAndCompletesIt) {
+    constexpr std::size_t Letters = 1000000;
+    Text word(Letters, 'a');
+    word.SetAt(Letters / 2, 'b');
+    Game game(word, Text(Letters, '.'));
+    const TWordList words = game.state.WordList;
+
+    GuessLetter(game.state, game.view, 'a');
+    Text revealed(Letters, 'a');
+    revealed.SetAt(Letters / 2, '.');
+    EXPECT_EQ(game.view.wordBox, revealed);
+    EXPECT_EQ(game.state.Score, 10 * static_cast<std::int32_t>(Letters - 1));
+    EXPECT_EQ(game.state.FaultCount, 0);
+    EXPECT_EQ(game.state.TargetWord, word) << "the mask's writes leave the word alone";
+
+    game.view.calls.clear();
+    GuessLetter(game.state, game.view, 'b');
+    const std::int32_t score = 10 * static_cast<std::int32_t>(Letters);
+    EXPECT_TRUE(game.view.calls ==
+                Concat({GuessCalls(word, score, 0), {CompletedInfo}, ResetCalls("vis")}))
+        << "the million-letter word completes and the next word begins";
+    EXPECT_EQ(game.state.Score, score);
+    EXPECT_EQ(game.view.wordBox, "...");
+    EXPECT_EQ(game.state.WordList, words);
 }
 
 TEST(GuessLetter, doesNothingBeforeASuccessfulStartUp) {

@@ -51,6 +51,27 @@ TEST(ShowMask, appendsOneDotPerByteOneReadAndWriteAtATime) {
     EXPECT_EQ(view.calls, expected);
 }
 
+// Keeps every text written to the word box as the value it was given.
+class KeepingView : public FakeView {
+public:
+    void SetWordBoxText(const Text& text) override {
+        writes.push_back(text);
+        FakeView::SetWordBoxText(text);
+    }
+    std::vector<Text> writes;
+};
+
+TEST(ShowMask, everyWriteKeepsItsLengthWhileLaterDotsAreAppended) {
+    TGameState state;
+    state.TargetWord = Text(1000, 'a');
+    KeepingView view;
+    ShowMask(state, view);
+    ASSERT_EQ(view.writes.size(), 1000u);
+    for (std::size_t i = 0; i < view.writes.size(); ++i)
+        ASSERT_EQ(view.writes[i], Text(i + 1, '.')) << "write " << i + 1;
+    EXPECT_EQ(view.wordBox, Text(1000, '.'));
+}
+
 TEST(ShowMask, emptyWordLeavesTheBoxUntouched) {
     TGameState state;
     FakeView view;

@@ -33,6 +33,7 @@ class Bytes {
 public:
     Bytes(const char* bytes) : runs_{Run{bytes}} {}
     Bytes(std::string bytes) : runs_{Run{std::move(bytes)}} {}
+    Bytes(const Text& bytes) : Bytes(std::string(bytes)) {}
     Bytes(std::initializer_list<Run> runs) : runs_(runs) {}
     Bytes(std::vector<Run> runs) : runs_(std::move(runs)) {}
 
@@ -261,7 +262,7 @@ TEST_P(LineByteAtAReadBoundary, actsAsAnywhereElse) {
     const auto& [lineByte, boundary] = GetParam();
     const Text before(boundary.offset, 'a');
     TempFolder folder;
-    folder.Write("Lexiwoord.txt", before + lineByte.byte + "b\nvis\n");
+    folder.Write("Lexiwoord.txt", std::string(before + lineByte.byte + "b\nvis\n"));
     TWordList list;
     list.fill("stale");
     ReadWordList(list);

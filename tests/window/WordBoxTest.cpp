@@ -1,10 +1,14 @@
 #include "AnsiCodePage.h"
 #include "Application.h"
 #include "Edit.h"
+#include "FormView.h"
 #include "MessageBox.h"
 #include "MessageBoxes.h"
 #include "WindowFixture.h"
 
+#include <QFont>
+#include <QImage>
+#include <QLineEdit>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -18,6 +22,11 @@ QStringList* RecordShownTexts(TEdit& edit) {
                      [shown](const QString& text) { shown->append(text); });
     QObject::connect(&edit, &QObject::destroyed, [shown] { delete shown; });
     return shown;
+}
+
+// What the widget looks like, in one pixel format whatever its backing store's.
+QImage Picture(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 class WordBox : public WindowFixture {
@@ -69,6 +78,24 @@ TEST_F(WordBox, showsTheMaskThatTypingAndGuessesLeaveInItsBytes) {
             EXPECT_EQ(form_->TeRadenWoord->selectedText(), "");
         }
     }
+}
+
+TEST_F(WordBox, keepsTheTextOfAViewThatIsGoneAndGivesItToTheNextView) {
+    StartWith("kaas");
+    {
+        FormView view(*form_);
+        RunHandler([&] {
+            view.SetWordBoxText("k.");
+            view.SetWordBoxText(view.GetWordBoxText() + 'a');
+        });
+        EXPECT_EQ(Shown(), "k.a");
+    }
+    EXPECT_EQ(Word(), "k.a");
+    EXPECT_EQ(Shown(), "k.a");
+    FormView next(*form_);
+    EXPECT_EQ(next.GetWordBoxText(), "k.a");
+    TypeIntoTheWordBox("vis");
+    EXPECT_EQ(next.GetWordBoxText(), "vis") << "what the player typed is the next read";
 }
 
 TEST_F(WordBox, showsWhatTheMessageIsAboutWhileItIsOpen) {
@@ -127,6 +154,54 @@ TEST_F(WordBox, tabbingIntoItAfterAGuessSelectsTheWholeMask) {
         Key(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), form_->TeRadenWoord);
     EXPECT_EQ(form_->TeRadenWoord->selectedText(), ".aa.");
+}
+
+TEST_F(WordBox, showsWordsPixelForPixelAsAPlainLineEditAfterAMaskOfAnyLength) {
+    struct Row {
+        const char* name;
+        std::size_t wordBefore; // letters of the word the window starts with
+        bool typed;             // the player types the text, else the box is given it
+        std::string text;
+        bool kerned; // a text that Qt would draw differently without shaping
+    };
+    const Row rows[] = {
+        {"a word after a short mask", 4, false, "AVATAR", true},
+        {"a word after a long mask", 100'000, false, "Vrouw", true},
+        {"a word the player types over a long mask", 100'000, true, "Wat", true},
+        {"a mask with letters after a long mask", 100'000, false, "LT.Y.W", true},
+        {"a long mask of dots", 4, false, std::string(100'000, '.'), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartWith(std::string(row.wordBefore, 'a'));
+        TEdit& box = *form_->TeRadenWoord;
+        if (row.typed) {
+            TypeIntoTheWordBox(QString::fromLatin1(row.text));
+            Key(Qt::Key_Tab); // no cursor in the picture
+        } else {
+            box.SetTextBytes(row.text);
+        }
+        ASSERT_NE(QApplication::focusWidget(), &box);
+        ASSERT_EQ(Shown(), DecodeAnsi(row.text));
+        // The window's font, shaped as a plain QLineEdit shapes its text.
+        QFont font = box.font();
+        const auto strategy = font.styleStrategy();
+        font.setStyleStrategy(QFont::StyleStrategy(strategy & ~QFont::PreferNoShaping));
+        const auto picture = [&](const QFont& shownIn) {
+            QLineEdit plain;
+            plain.setFont(shownIn);
+            plain.setPalette(box.palette());
+            plain.resize(box.size());
+            plain.setText(DecodeAnsi(row.text));
+            plain.setCursorPosition(0);
+            return Picture(plain);
+        };
+        EXPECT_EQ(Picture(box), picture(font));
+        if (row.kerned) {
+            font.setStyleStrategy(QFont::StyleStrategy(strategy | QFont::PreferNoShaping));
+            EXPECT_NE(Picture(box), picture(font)) << "the comparison sees the shaping";
+        }
+    }
 }
 
 TEST(EditBoxInAHandler, showsItsLastTextOnceWhenTheHandlerEnds) {
