@@ -6,6 +6,7 @@
 #include "ErrorBox.h"
 #include "Fonts.h"
 
+#include <QGlobalStatic>
 #include <QIcon>
 #include <QPixmap>
 #include <QSocketNotifier>
@@ -60,7 +61,7 @@ struct HeldMessage {
     QString text;
 };
 std::mutex heldMutex;
-std::vector<HeldMessage> heldMessages;
+Q_GLOBAL_STATIC(std::vector<HeldMessage>, heldMessages)
 QtMessageHandler handlerBeforeStart = nullptr;
 
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -72,7 +73,7 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
         std::_Exit(1);
     }
     const std::lock_guard lock(heldMutex);
-    heldMessages.push_back({type, QByteArray(context.category ? context.category : ""), text});
+    heldMessages->push_back({type, QByteArray(context.category ? context.category : ""), text});
 }
 
 int& StartArguments(int argc, char** argv) {
@@ -88,7 +89,7 @@ void ReleaseStartMessages() {
     std::vector<HeldMessage> messages;
     {
         const std::lock_guard lock(heldMutex);
-        messages.swap(heldMessages);
+        messages.swap(*heldMessages);
     }
     for (const HeldMessage& message : messages) {
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());

@@ -3,6 +3,7 @@
 #include "AnsiCodePage.h"
 
 #include <QFocusEvent>
+#include <QGlobalStatic>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace {
 
 // All on the GUI thread, like the widgets themselves.
 int batchDepth = 0;
-std::vector<TEdit*> pendingEdits;
+Q_GLOBAL_STATIC(std::vector<TEdit*>, pendingEdits)
 
 } // namespace
 
@@ -27,7 +28,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 
 TEdit::~TEdit() {
     if (pending_)
-        std::erase(pendingEdits, this);
+        std::erase(*pendingEdits, this);
 }
 
 std::string TEdit::TextBytes() const {
@@ -40,14 +41,14 @@ void TEdit::SetTextBytes(const std::string& bytes) {
         ShowBytes();
     } else if (!pending_) {
         pending_ = true;
-        pendingEdits.push_back(this);
+        pendingEdits->push_back(this);
     }
 }
 
 void TEdit::ShowBytes() {
     if (pending_) {
         pending_ = false;
-        std::erase(pendingEdits, this);
+        std::erase(*pendingEdits, this);
     }
     const QScopedValueRollback<bool> showing(showing_, true);
     setText(DecodeAnsi(bytes_));
@@ -59,7 +60,7 @@ void TEdit::TakeWidgetText(const QString& text) {
     bytes_ = EncodeAnsi(text);
     if (pending_) {
         pending_ = false;
-        std::erase(pendingEdits, this);
+        std::erase(*pendingEdits, this);
     }
 }
 
@@ -102,6 +103,6 @@ EditTextBatch::~EditTextBatch() {
 }
 
 void ShowPendingEditTexts() {
-    while (!pendingEdits.empty())
-        pendingEdits.back()->ShowBytes();
+    while (!pendingEdits->empty())
+        pendingEdits->back()->ShowBytes();
 }
