@@ -181,7 +181,7 @@ int TApplication::Run(QWidget* mainForm) {
     return 0;
 }
 
-void TApplication::HandleException(std::exception_ptr error) {
+void TApplication::HandleException(const std::exception_ptr& error) {
     std::string message;
     try {
         std::rethrow_exception(error);
