@@ -91,7 +91,7 @@ void TForm::showEvent(QShowEvent* event) {
     move(fitted.topLeft());
 }
 
-QRect KeptWithin(const QRect& frame, const QRect& available) {
+QRect KeptWithin(QRect frame, QRect available) {
     QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()).expandedTo(QSize(0, 0)));
     fitted.moveLeft(std::clamp(fitted.left(), available.left(),
                                std::max(available.left(), available.right() + 1 - fitted.width())));

@@ -43,4 +43,4 @@ private:
 
 // A window's frame moved into the available area, and shrunk to it where the
 // frame is wider or taller.
-QRect KeptWithin(const QRect& frame, const QRect& available);
+QRect KeptWithin(QRect frame, QRect available);
