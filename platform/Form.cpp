@@ -39,6 +39,7 @@ protected:
     // A control that gets the focus by Tab or an arrow key is scrolled just
     // into view; one already in view stays where it is.
     bool focusNextPrevChild(bool next) override {
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): QScrollArea's own keeps 50-pixel margins.
         const bool moved = QWidget::focusNextPrevChild(next);
         if (QWidget* focused = focusWidget(); moved && focused && widget()->isAncestorOf(focused))
             ensureWidgetVisible(focused, 0, 0);
