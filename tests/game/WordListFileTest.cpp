@@ -381,7 +381,7 @@ TEST(WordListFileErrors, fifoWithAWriterWaitsForWhatItWrites) {
     ASSERT_GE(readEnd, 0);
     ASSERT_GE(writeEnd, 0);
     std::thread writer([writeEnd = writeEnd] {
-        for (const std::string line : {"kaas\n", "vis\n"})
+        for (const std::string_view line : {"kaas\n", "vis\n"})
             EXPECT_EQ(::write(writeEnd, line.data(), line.size()), ssize_t(line.size()));
         ::close(writeEnd);
     });
