@@ -28,15 +28,15 @@ BENCHMARK(DecodeWithThePictureLoader)->Unit(benchmark::kMillisecond);
 void DecodeWithLibjpegDirectly(benchmark::State& state) {
     const std::vector<unsigned char> bytes = Photograph();
     for (auto _ : state) {
-        jpeg_decompress_struct info;
-        jpeg_error_mgr errors;
+        jpeg_decompress_struct info{};
+        jpeg_error_mgr errors{};
         info.err = jpeg_std_error(&errors);
         jpeg_create_decompress(&info);
         jpeg_mem_src(&info, bytes.data(), bytes.size());
         jpeg_read_header(&info, TRUE);
         info.out_color_space = JCS_RGB;
         jpeg_start_decompress(&info);
-        const std::size_t stride = info.output_width * 3;
+        const std::size_t stride = std::size_t{info.output_width} * 3;
         std::unique_ptr<unsigned char[]> pixels(new unsigned char[stride * info.output_height]);
         while (info.output_scanline < info.output_height) {
             JSAMPROW row = pixels.get() + info.output_scanline * stride;

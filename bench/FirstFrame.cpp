@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "first_frame: %s showed no complete frame\n", argv[first]);
         return 1;
     }
-    std::printf("%.3f %.3f %.3f %s\n", (frameAt - start) / 1e6,
-                (windows[framed].mappedAt - start) / 1e6, usage.ru_maxrss / 1024.0, verdict);
+    std::printf("%.3f %.3f %.3f %s\n", static_cast<double>(frameAt - start) / 1e6,
+                static_cast<double>(windows[framed].mappedAt - start) / 1e6,
+                static_cast<double>(usage.ru_maxrss) / 1024.0, verdict);
     return 0;
 }

@@ -20,7 +20,7 @@ public:
         if (!seen_ && event->type() == QEvent::Paint && widget && widget->window() == window_) {
             seen_ = true;
             // A zero timer runs after the paint cycle, that is after the flush.
-            QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, this, [] {
                 timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
                 std::printf("%lld\n", now.tv_sec * 1000000000LL + now.tv_nsec);

@@ -27,7 +27,7 @@ std::string ShortLines(int count) {
 
 std::string MakeFile(const char* name, const std::string& start, long long size = -1) {
     std::filesystem::create_directories(Folder);
-    const std::string path = (Folder / name).string();
+    std::string path = (Folder / name).string();
     std::ofstream(path, std::ios::binary) << start;
     if (size >= 0)
         std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
@@ -86,7 +86,7 @@ BENCHMARK_CAPTURE(ReadLineOf, Crs, "crs.txt", '\r')->Unit(benchmark::kMillisecon
 
 // Written in pieces, so that making the file does not raise the peak itself.
 std::string MakeLongLineFile(const char* name, char byte, std::size_t length) {
-    const std::string path = MakeFile(name, "");
+    std::string path = MakeFile(name, "");
     std::ofstream file(path, std::ios::binary);
     const std::string piece(1 << 20, byte);
     for (std::size_t written = 0; written < length; written += piece.size())
@@ -118,7 +118,7 @@ int ReadDevZero() {
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::filesystem::remove(link);
-    std::printf("%.3f %.1f\n", took.count(), PeakKiB() / 1024.0);
+    std::printf("%.3f %.1f\n", took.count(), static_cast<double>(PeakKiB()) / 1024.0);
     return 0;
 }
 
@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
         TWordList list;
         ReadWordListFile(path.c_str(), list);
         const long after = PeakKiB();
-        std::printf("%.3f\n", (after - before) * 1024.0 / static_cast<double>(list[0].size()));
+        std::printf("%.3f\n", static_cast<double>(after - before) * 1024.0 /
+                                  static_cast<double>(list[0].size()));
         return 0;
     }
     benchmark::Initialize(&argc, argv);

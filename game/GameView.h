@@ -8,6 +8,9 @@ enum TFontStyle { fsBold, fsUnderline };
 // What the game needs of its window. Every call acts at once and cannot fail.
 class GameView {
 public:
+    GameView() = default;
+    GameView(const GameView&) = delete;
+    GameView& operator=(const GameView&) = delete;
     virtual ~GameView() = default;
 
     virtual Text GetWordBoxText() = 0;

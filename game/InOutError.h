@@ -4,7 +4,8 @@
 #include <string>
 
 // A failure to open, read or close the word list, with its code and message.
-class EInOutError : public std::runtime_error {
+// Copyable, as everything thrown must be.
+class EInOutError : public std::runtime_error { // clazy:exclude=copyable-polymorphic
 public:
     EInOutError(int errorCode, const std::string& message)
         : std::runtime_error(message), ErrorCode(errorCode) {}

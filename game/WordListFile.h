@@ -29,6 +29,9 @@ void ReadWordList(TWordList& WordList);
 // How the reader takes bytes from the open file: ::read in the program.
 class FileReads {
 public:
+    FileReads() = default;
+    FileReads(const FileReads&) = delete;
+    FileReads& operator=(const FileReads&) = delete;
     virtual ~FileReads() = default;
     // As ::read: the number of bytes read, 0 at the end of the file, or -1 with errno set.
     virtual ssize_t Read(int fd, void* buffer, std::size_t size);

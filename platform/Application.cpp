@@ -6,6 +6,7 @@
 #include "Fonts.h"
 #include "MessageBox.h"
 
+#include <QGlobalStatic>
 #include <QIcon>
 #include <QPixmap>
 #include <QSocketNotifier>
@@ -66,7 +67,7 @@ struct HeldMessage {
     QString text;
 };
 std::mutex heldMutex;
-std::vector<HeldMessage> heldMessages;
+Q_GLOBAL_STATIC(std::vector<HeldMessage>, heldMessages)
 QtMessageHandler handlerBeforeStart = nullptr;
 
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -78,7 +79,7 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
         std::_Exit(1);
     }
     const std::lock_guard lock(heldMutex);
-    heldMessages.push_back({type, QByteArray(context.category ? context.category : ""), text});
+    heldMessages->push_back({type, QByteArray(context.category ? context.category : ""), text});
 }
 
 constexpr std::array EndSignals{SIGTERM, SIGHUP, SIGINT};
@@ -131,7 +132,7 @@ void ReleaseStartMessages() {
     std::vector<HeldMessage> messages;
     {
         const std::lock_guard lock(heldMutex);
-        messages.swap(heldMessages);
+        messages.swap(*heldMessages);
     }
     for (const HeldMessage& message : messages) {
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
@@ -198,7 +199,7 @@ int TApplication::Run(QWidget* mainForm) {
     return 0;
 }
 
-void TApplication::HandleException(std::exception_ptr error) {
+void TApplication::HandleException(const std::exception_ptr& error) {
     // Whatever a handler was doing when the program was asked to end, it ends without a word.
     if (EndSignalled()) {
         endRequested_ = true;

@@ -26,7 +26,7 @@ public:
     int Run(QWidget* mainForm);
 
     // Shows the error's message in the error box, titled with Title.
-    void HandleException(std::exception_ptr error);
+    void HandleException(const std::exception_ptr& error);
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -4,6 +4,7 @@
 
 #include <QFocusEvent>
 #include <QFont>
+#include <QGlobalStatic>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 
 // All on the GUI thread, like the widgets themselves.
 int batchDepth = 0;
-std::vector<TEdit*> pendingEdits;
+Q_GLOBAL_STATIC(std::vector<TEdit*>, pendingEdits)
 
 // Longer than any word. Qt shapes a whole line each time it lays it out and each time it
 // paints it; a longer text goes unshaped (no kerning, no ligatures), which takes half the time.
@@ -32,7 +33,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 
 TEdit::~TEdit() {
     if (pending_)
-        std::erase(pendingEdits, this);
+        std::erase(*pendingEdits, this);
 }
 
 std::string TEdit::TextBytes() const {
@@ -64,14 +65,14 @@ void TEdit::MarkPending() {
         ShowBytes();
     } else if (!pending_) {
         pending_ = true;
-        pendingEdits.push_back(this);
+        pendingEdits->push_back(this);
     }
 }
 
 void TEdit::ShowBytes() {
     if (pending_) {
         pending_ = false;
-        std::erase(pendingEdits, this);
+        std::erase(*pendingEdits, this);
     }
     const QScopedValueRollback<bool> showing(showing_, true);
     const QString text = DecodeAnsi(source_ ? source_->EditBytes() : bytes_);
@@ -104,7 +105,7 @@ void TEdit::TakeWidgetText(const QString& text) {
         SetUnshaped(false);
     if (pending_) {
         pending_ = false;
-        std::erase(pendingEdits, this);
+        std::erase(*pendingEdits, this);
     }
 }
 
@@ -147,6 +148,6 @@ EditTextBatch::~EditTextBatch() {
 }
 
 void ShowPendingEditTexts() {
-    while (!pendingEdits.empty())
-        pendingEdits.back()->ShowBytes();
+    while (!pendingEdits->empty())
+        pendingEdits->back()->ShowBytes();
 }

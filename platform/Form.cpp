@@ -43,6 +43,7 @@ protected:
     // into view, the whole of it rather than an edit box's caret; one already
     // in view stays where it is.
     bool focusNextPrevChild(bool next) override {
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): QScrollArea's own keeps 50-pixel margins.
         const bool moved = QWidget::focusNextPrevChild(next);
         if (QWidget* focused = focusWidget(); moved && focused && widget()->isAncestorOf(focused))
             ShowWhole(*focused);

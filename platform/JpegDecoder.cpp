@@ -26,7 +26,8 @@ void IgnoreMessage(j_common_ptr, int) {}
 
 // No local here may have a destructor: a libjpeg error longjmps out of it.
 bool Decode(const unsigned char* data, std::size_t size, QImage* image, ErrorManager* errors) {
-    jpeg_decompress_struct info;
+    // Zeroed, so that the error path can destroy it even before it was created.
+    jpeg_decompress_struct info{};
     info.err = jpeg_std_error(&errors->base);
     errors->base.error_exit = ExitWithMessage;
     errors->base.emit_message = IgnoreMessage;

@@ -22,8 +22,8 @@ template <typename Work> auto Launch(Work work) -> std::future<decltype(work())>
 
 } // namespace
 
-StartUpWork::StartUpWork(const QString& jpegResource) : jpegResource_(jpegResource) {
-    fonts_ = Launch([] { FcInit(); });
+StartUpWork::StartUpWork(const QString& jpegResource)
+    : jpegResource_(jpegResource), fonts_(Launch([] { FcInit(); })) {
     // A copy of its own, so that the worker shares not even a string with the GUI thread.
     picture_ = Launch([resource = QString(jpegResource.constData(), jpegResource.size())] {
         return DecodeJpegResource(resource);

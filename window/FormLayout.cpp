@@ -187,7 +187,7 @@ QColor ColorOf(Rgb rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-QFont FontOf(const FontSpec& spec) {
+QFont FontOf(FontSpec spec) {
     QFont font(QString::fromLatin1(LayoutFace));
     font.setPixelSize(spec.pixels);
     font.setBold(spec.bold);

@@ -42,7 +42,7 @@ QString SpokenCharacter(char c) {
     }
     if (c >= 'A' && c <= 'Z')
         return QStringLiteral("hoofdletter ") + QChar::fromLatin1(c);
-    const QString decoded = DecodeAnsi(std::string_view(&c, 1));
+    QString decoded = DecodeAnsi(std::string_view(&c, 1));
     if (decoded.size() != 1 || !decoded.front().isPrint())
         return QStringLiteral("teken %1").arg(byte);
     return decoded;

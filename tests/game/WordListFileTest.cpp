@@ -381,8 +381,8 @@ TEST(WordListFileErrors, fifoWithAWriterWaitsForWhatItWrites) {
     const auto [readEnd, writeEnd] = MakeFifoWithWriter();
     ASSERT_GE(readEnd, 0);
     ASSERT_GE(writeEnd, 0);
-    std::thread writer([writeEnd] {
-        for (const std::string line : {"kaas\n", "vis\n"})
+    std::thread writer([writeEnd = writeEnd] {
+        for (const std::string_view line : {"kaas\n", "vis\n"})
             EXPECT_EQ(::write(writeEnd, line.data(), line.size()), ssize_t(line.size()));
         ::close(writeEnd);
     });
@@ -476,7 +476,7 @@ TEST(WordListFileMemory, endlessFifoRunsOutOfMemoryAtTheBudget) {
     const auto [readEnd, writeEnd] = MakeFifoWithWriter();
     ASSERT_GE(readEnd, 0);
     ASSERT_GE(writeEnd, 0);
-    std::thread writer([writeEnd] {
+    std::thread writer([writeEnd = writeEnd] {
         // Once no reader is left, write fails with EPIPE instead of a signal ending the tests.
         sigset_t pipe;
         sigemptyset(&pipe);

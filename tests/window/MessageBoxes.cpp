@@ -56,7 +56,7 @@ Answer PressKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 Answer ClickTheButton() {
-    return [](QMessageBox& box) { QTest::mouseClick(box.buttons().front(), Qt::LeftButton); };
+    return [](QMessageBox& box) { QTest::mouseClick(box.buttons().constFirst(), Qt::LeftButton); };
 }
 
 // The window system's close request, as the title bar's close box sends it.

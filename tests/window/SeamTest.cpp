@@ -33,6 +33,8 @@ public:
     WithIconButtonsStyle() : previous_(QApplication::style()->name()) {
         QApplication::setStyle(new IconButtonsStyle);
     }
+    WithIconButtonsStyle(const WithIconButtonsStyle&) = delete;
+    WithIconButtonsStyle& operator=(const WithIconButtonsStyle&) = delete;
     ~WithIconButtonsStyle() { QApplication::setStyle(QStyleFactory::create(previous_)); }
 
 private:
