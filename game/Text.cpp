@@ -25,6 +25,8 @@ Text::Text(Text&& other) noexcept
     : buffer_(std::exchange(other.buffer_, nullptr)), size_(std::exchange(other.size_, 0)) {}
 
 Text& Text::operator=(const Text& other) noexcept {
+    if (this == &other)
+        return *this;
     Buffer* const buffer = other.buffer_;
     const std::size_t size = other.size_;
     if (buffer)

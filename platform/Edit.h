@@ -8,6 +8,10 @@
 // Bytes that an edit box shows without a copy of its own.
 class EditBytesSource {
 public:
+    EditBytesSource() = default;
+    EditBytesSource(const EditBytesSource&) = delete;
+    EditBytesSource& operator=(const EditBytesSource&) = delete;
+
     virtual std::string_view EditBytes() const = 0;
 
 protected:

@@ -123,8 +123,7 @@ Span Fitted(int wantedStart, int length, int first, int end, int before, int aft
     return {std::clamp(wanted, lowest, std::max(lowest, last - fitted)), fitted};
 }
 
-QRect Fitted(const QRect& available, const QMargins& frame, QPoint wantedClient, QSize size,
-             qreal scale) {
+QRect Fitted(QRect available, QMargins frame, QPoint wantedClient, QSize size, qreal scale) {
     const Span across =
         Fitted(wantedClient.x(), size.width(), available.left(),
                available.left() + available.width(), frame.left(), frame.right(), scale);
@@ -140,14 +139,13 @@ int Scaled(int length, qreal scale) {
 
 } // namespace
 
-QRect FitWindow(const QRect& available, const QMargins& frame, const QRect& window, qreal scale) {
+QRect FitWindow(QRect available, QMargins frame, QRect window, qreal scale) {
     const QPoint client(Scaled(window.left(), scale) + frame.left(),
                         Scaled(window.top(), scale) + frame.top());
     return Fitted(available, frame, client, window.size(), scale);
 }
 
-QPoint CentredClientPosition(const QRect& available, const QMargins& frame, QSize clientSize,
-                             qreal scale) {
+QPoint CentredClientPosition(QRect available, QMargins frame, QSize clientSize, qreal scale) {
     const QSize outer(Scaled(clientSize.width(), scale) + frame.left() + frame.right(),
                       Scaled(clientSize.height(), scale) + frame.top() + frame.bottom());
     const QPoint client(available.left() + (available.width() - outer.width()) / 2 + frame.left(),
@@ -156,7 +154,7 @@ QPoint CentredClientPosition(const QRect& available, const QMargins& frame, QSiz
     return Fitted(available, frame, client, QSize(0, 0), scale).topLeft();
 }
 
-QPoint ScrolledToShow(const QRect& visible, const QRect& control) {
+QPoint ScrolledToShow(QRect visible, QRect control) {
     const auto along = [](int offset, int length, int start, int extent) {
         if (extent > length || start < offset)
             return start;

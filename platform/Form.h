@@ -47,14 +47,13 @@ private:
 // the available area; the result is its client area, in device-independent
 // pixels. The area and the frame are in device pixels, scale of them to one
 // device-independent pixel; a fractional pixel never reaches out of the area.
-QRect FitWindow(const QRect& available, const QMargins& frame, const QRect& window, qreal scale);
+QRect FitWindow(QRect available, QMargins frame, QRect window, qreal scale);
 
 // The client area's top-left corner, in device-independent pixels, that centres
 // a window of that client size with its frame in the available area (device
 // pixels), kept within it as FitWindow keeps a window.
-QPoint CentredClientPosition(const QRect& available, const QMargins& frame, QSize clientSize,
-                             qreal scale);
+QPoint CentredClientPosition(QRect available, QMargins frame, QSize clientSize, qreal scale);
 
 // The top-left corner of the visible part of the client area, scrolled just far
 // enough to show the whole control, or its top-left part where it is larger.
-QPoint ScrolledToShow(const QRect& visible, const QRect& control);
+QPoint ScrolledToShow(QRect visible, QRect control);

@@ -50,6 +50,7 @@ protected:
         // QMessageBox would size itself again at every layout request, with its
         // own wrap width; the box keeps the size it was given when shown.
         if (event->type() == QEvent::LayoutRequest)
+            // NOLINTNEXTLINE(bugprone-parent-virtual-call): past QMessageBox on purpose, as above.
             return QDialog::event(event);
         return QMessageBox::event(event);
     }

@@ -98,7 +98,7 @@ QMargins AsMargins(const std::vector<std::uint32_t>& extents) {
                     static_cast<int>(extents[1]), static_cast<int>(extents[3]));
 }
 
-QRect Scaled(const QRect& rect, qreal scale) {
+QRect Scaled(QRect rect, qreal scale) {
     return QRect(static_cast<int>(std::lround(rect.x() * scale)),
                  static_cast<int>(std::lround(rect.y() * scale)),
                  static_cast<int>(std::lround(rect.width() * scale)),
@@ -171,7 +171,7 @@ QRect DeviceAvailableArea(QWidget& window) {
     QRect area = QGuiApplication::screens().size() == 1
                      ? rootArea
                      : Scaled(screen->geometry(), scale) & rootArea;
-    const std::size_t at = 4 * (desktop.empty() ? 0 : desktop[0]);
+    const std::size_t at = std::size_t{4} * (desktop.empty() ? 0 : desktop[0]);
     if (work.size() >= at + 4)
         area &= QRect(static_cast<int>(work[at]), static_cast<int>(work[at + 1]),
                       static_cast<int>(work[at + 2]), static_cast<int>(work[at + 3]));

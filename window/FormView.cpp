@@ -168,7 +168,7 @@ QString FormView::GuessOutcome(const Guess& guess) {
     const QString score = QStringLiteral("Score %1.").arg(state.Score);
     if (state.FaultCount == guess.faultsBefore)
         return QStringLiteral("%1: %2. %3").arg(letter, SpelledBox(BytesOf(word)), score);
-    const QString miss =
+    QString miss =
         QStringLiteral("%1: niet in het woord. %2.").arg(letter, Faults(state.FaultCount));
     // A fault can complete a word the player typed into the box.
     if (word == state.TargetWord)

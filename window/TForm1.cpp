@@ -56,12 +56,13 @@ void TForm1::FormCreate(TObject*) {
 
 void TForm1::LetterClick(char letter, TButton* own) {
     view_.BeginGuess(GameState, letter);
-    struct Abandon {
-        FormView& view;
-        ~Abandon() { view.AbandonGuess(); }
-    } const abandon{view_};
-    GuessLetter(GameState, view_, letter);
-    view_.SetButtonFontStyle(own, fsUnderline);
+    try {
+        GuessLetter(GameState, view_, letter);
+        view_.SetButtonFontStyle(own, fsUnderline);
+    } catch (...) {
+        view_.AbandonGuess();
+        throw;
+    }
     // The player hears the outcome without the focus leaving the letter.
     view_.EndGuess();
 }
