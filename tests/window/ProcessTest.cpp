@@ -551,11 +551,29 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
         }
         TempFolder folder;
         std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
+        QString programFile = QStringLiteral(RAAD_PROGRAM);
+        QString testsFile = QCoreApplication::applicationFilePath();
+        if (row.limits.processes != RLIM_INFINITY) {
+            // Nobody may not reach the build folder (a home folder, say): run copies from here.
+            namespace fs = std::filesystem;
+            const fs::perms open = fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec;
+            fs::permissions(folder.path(), open);
+            for (QString* file : {&programFile, &testsFile}) {
+                const fs::path copy = folder.path() / fs::path(file->toStdString()).filename();
+                fs::copy_file(file->toStdString(), copy);
+                fs::permissions(copy, open);
+                *file = QString::fromStdString(copy.string());
+            }
+        }
         {
             SCOPED_TRACE("the program");
             QProcess program;
             program.setChildProcessModifier(Limited(row.limits));
-            StartProgram(program, folder);
+            program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+            program.setProcessEnvironment(Headless());
+            program.start(programFile, {});
             if (row.plays) {
                 ASSERT_TRUE(WaitUntilIdle(program)) << program.readAllStandardError().toStdString();
                 ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
@@ -579,7 +597,7 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
             child.setProcessEnvironment(Headless());
             child.setChildProcessModifier(Limited(row.limits));
             child.start(
-                QCoreApplication::applicationFilePath(),
+                testsFile,
                 {"--gtest_also_run_disabled_tests",
                  "--gtest_filter=WindowFixture.DISABLED_paintsThePictureAndPlaysUntilEnded"});
             if (row.plays) {
