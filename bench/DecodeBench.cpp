@@ -24,7 +24,8 @@ void DecodeWithThePictureLoader(benchmark::State& state) {
 }
 BENCHMARK(DecodeWithThePictureLoader)->Unit(benchmark::kMillisecond);
 
-// The floor: libjpeg straight into a fresh plain RGB buffer, no error handling.
+// The floor: libjpeg straight into a fresh buffer of the picture's own format (one 32-bit
+// word a pixel), no error handling.
 void DecodeWithLibjpegDirectly(benchmark::State& state) {
     const std::vector<unsigned char> bytes = Photograph();
     for (auto _ : state) {
@@ -34,9 +35,9 @@ void DecodeWithLibjpegDirectly(benchmark::State& state) {
         jpeg_create_decompress(&info);
         jpeg_mem_src(&info, bytes.data(), bytes.size());
         jpeg_read_header(&info, TRUE);
-        info.out_color_space = JCS_RGB;
+        info.out_color_space = JCS_EXT_BGRX;
         jpeg_start_decompress(&info);
-        const std::size_t stride = std::size_t{info.output_width} * 3;
+        const std::size_t stride = std::size_t{info.output_width} * 4;
         std::unique_ptr<unsigned char[]> pixels(new unsigned char[stride * info.output_height]);
         while (info.output_scanline < info.output_height) {
             JSAMPROW row = pixels.get() + info.output_scanline * stride;

@@ -52,6 +52,8 @@ BENCHMARK(ReadSparse4GbFile);
 
 std::string MakeLongLineFile(const char* name, char byte, std::size_t length);
 
+// Each read fills a fresh entry, as the program's one read at start-up does: the pages of a
+// long line are new ones every time.
 void ReadLongFirstLine(benchmark::State& state) {
     const std::string path = MakeLongLineFile("long.txt", 'x', LongLine);
     TWordList list;
