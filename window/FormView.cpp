@@ -70,10 +70,6 @@ void Describe(QWidget* control, const QString& description) {
         control->setAccessibleDescription(description);
 }
 
-std::string_view BytesOf(const Text& text) {
-    return {text.data(), text.size()};
-}
-
 QString Faults(std::int32_t count) {
     return count == 1 ? QStringLiteral("1 fout") : QStringLiteral("%1 fouten").arg(count);
 }
@@ -157,7 +153,7 @@ void FormView::EndGuess() {
 
 void FormView::DescribeWordBox() {
     Describe(form_.TeRadenWoord,
-             QStringLiteral("Het te raden woord: ") + SpelledBox(BytesOf(GetWordBoxText())));
+             QStringLiteral("Het te raden woord: ") + SpelledBox(GetWordBoxText()));
 }
 
 // Said before any reset: the boxes and the state still hold the guess's result.
@@ -167,11 +163,11 @@ QString FormView::GuessOutcome(const Guess& guess) {
     const Text word = GetWordBoxText();
     const QString score = QStringLiteral("Score %1.").arg(state.Score);
     if (state.FaultCount == guess.faultsBefore)
-        return QStringLiteral("%1: %2. %3").arg(letter, SpelledBox(BytesOf(word)), score);
+        return QStringLiteral("%1: %2. %3").arg(letter, SpelledBox(word), score);
     QString miss =
         QStringLiteral("%1: niet in het woord. %2.").arg(letter, Faults(state.FaultCount));
     // A fault can complete a word the player typed into the box.
     if (word == state.TargetWord)
-        return miss + QStringLiteral(" Woord: %1. %2").arg(SpelledBox(BytesOf(word)), score);
+        return miss + QStringLiteral(" Woord: %1. %2").arg(SpelledBox(word), score);
     return miss;
 }
