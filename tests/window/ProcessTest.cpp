@@ -1,6 +1,8 @@
 #include "WindowFixture.h"
 
 #include "Application.h"
+#include "OneWordList.h"
+#include "QuietProcess.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -56,60 +58,6 @@ std::set<std::string> Names(const std::filesystem::path& folder) {
     return names;
 }
 
-struct Stat {
-    char state;
-    long long cpuTicks;
-};
-
-std::optional<Stat> ReadStat(qint64 pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(file, line) || line.rfind(')') == std::string::npos)
-        return std::nullopt;
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    Stat stat{};
-    fields >> stat.state;
-    std::string skipped;
-    for (int field = 4; field <= 13; ++field)
-        fields >> skipped;
-    long long user = 0, system = 0;
-    fields >> user >> system;
-    stat.cpuTicks = user + system;
-    return stat;
-}
-
-bool CatchesTerm(qint64 pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
-    }
-    return false;
-}
-
-// Waits until the program sleeps in an event loop: its handlers are in place,
-// and it has used no processor time for a while. False if it ended instead.
-bool WaitUntilIdle(const QProcess& program) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    auto quietSince = Clock::now();
-    long long lastTicks = -1;
-    while (Clock::now() < deadline) {
-        const std::optional<Stat> stat = ReadStat(program.processId());
-        if (!stat || stat->state == 'Z')
-            return false;
-        const bool quiet =
-            stat->state == 'S' && stat->cpuTicks == lastTicks && CatchesTerm(program.processId());
-        if (!quiet)
-            quietSince = Clock::now();
-        else if (Clock::now() - quietSince >= std::chrono::milliseconds(400))
-            return true;
-        lastTicks = stat->cpuTicks;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
 void StartProgram(QProcess& program, const TempFolder& folder, const QStringList& arguments = {}) {
     program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
     program.setProcessEnvironment(Headless());
@@ -140,7 +88,8 @@ TEST(ProgramEnd, eachEndSignalEndsTheProgramAsClosingDoes) {
         QProcess program;
         program.setChildProcessModifier(DefaultSignals);
         StartProgram(program, folder);
-        ASSERT_TRUE(WaitUntilIdle(program)) << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+            << program.readAllStandardError().toStdString();
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), row.signal), 0);
         ASSERT_TRUE(program.waitForFinished(10000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -155,7 +104,7 @@ TEST(ProgramEnd, aHangupIgnoredByTheStarterStaysIgnored) {
     QProcess program;
     program.setChildProcessModifier(DefaultSignalsButIgnoreHangup);
     StartProgram(program, folder);
-    ASSERT_TRUE(WaitUntilIdle(program));
+    ASSERT_TRUE(WaitUntilQuiet(program.processId()));
     ::kill(static_cast<pid_t>(program.processId()), SIGHUP);
     EXPECT_FALSE(program.waitForFinished(500)) << "as under nohup";
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
@@ -211,7 +160,8 @@ TEST(ProgramArguments, aPlatformPluginNamedOnTheCommandLineIsNeverLoaded) {
     StartProgram(program, folder,
                  {"-platform", "raad-no-such-plugin", "-platformpluginpath", here, "-plugin",
                   "raad-no-such-plugin"});
-    ASSERT_TRUE(WaitUntilIdle(program)) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+        << program.readAllStandardError().toStdString();
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);
@@ -364,7 +314,7 @@ bool WaitUntilOpen(const QProcess& program, const std::filesystem::path& file) {
             if (std::filesystem::read_symlink(fd.path(), error) == file)
                 return true;
         }
-        const std::optional<Stat> stat = ReadStat(program.processId());
+        const std::optional<ProcessStat> stat = ReadProcessStat(program.processId());
         if (!stat || stat->state == 'Z')
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -442,9 +392,7 @@ TEST(ProgramStartUp, anEndSignalDuringStartUpEndsItWithCodeZeroAndNothingWritten
             trickle.emplace(writer);
         if (row.list == List::LongWordThroughAFifo) {
             // Returns once the program has read all but what the pipe holds.
-            std::string words;
-            for (int line = 0; line < 25; ++line)
-                words += std::string(1000000, 'a') + '\n';
+            const std::string words = OneWordList(std::string(1000000, 'a'));
             ASSERT_EQ(::write(writer, words.data(), words.size()),
                       static_cast<ssize_t>(words.size()));
             ::close(writer);
@@ -575,7 +523,8 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
             program.setProcessEnvironment(Headless());
             program.start(programFile, {});
             if (row.plays) {
-                ASSERT_TRUE(WaitUntilIdle(program)) << program.readAllStandardError().toStdString();
+                ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+                    << program.readAllStandardError().toStdString();
                 ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
             }
             ASSERT_TRUE(program.waitForFinished(10000)) << "left running";
@@ -601,7 +550,8 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
                 {"--gtest_also_run_disabled_tests",
                  "--gtest_filter=WindowFixture.DISABLED_paintsThePictureAndPlaysUntilEnded"});
             if (row.plays) {
-                ASSERT_TRUE(WaitUntilIdle(child)) << child.readAllStandardError().toStdString();
+                ASSERT_TRUE(WaitUntilQuiet(child.processId()))
+                    << child.readAllStandardError().toStdString();
                 ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
             }
             ASSERT_TRUE(child.waitForFinished(10000)) << "left running";
