@@ -256,6 +256,14 @@ const Boundary Boundaries[] = {
     {"FirstByteAfterAFullChunk", WordListFirstRead + WordListChunk},
 };
 
+void PrintTo(const LineByte& lineByte, std::ostream* os) {
+    *os << lineByte.name;
+}
+
+void PrintTo(const Boundary& boundary, std::ostream* os) {
+    *os << boundary.name;
+}
+
 class LineByteAtAReadBoundary : public testing::TestWithParam<std::tuple<LineByte, Boundary>> {};
 
 TEST_P(LineByteAtAReadBoundary, actsAsAnywhereElse) {

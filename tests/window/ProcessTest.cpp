@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -167,45 +168,76 @@ TEST(ProgramArguments, aPlatformPluginNamedOnTheCommandLineIsNeverLoaded) {
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-// Run only as a child of the tests below: prints what the window came out as.
-TEST_F(WindowFixture, DISABLED_reportsTheWindowAsShown) {
-    StartWith("kaas");
-    const QRect frame = form_->frameGeometry();
-    const QRect screen = form_->screen()->availableGeometry();
-    const auto direction = [](Qt::LayoutDirection d) { return d == Qt::LeftToRight ? "LR" : "RL"; };
-    std::cout << "window:"
-              << " title=" << form_->windowHandle()->title().toStdString()
-              << " style=" << QApplication::style()->name().toStdString()
-              << " sheet=" << qApp->styleSheet().toStdString()
-              << " platform=" << QGuiApplication::platformName().toStdString()
-              << " direction=" << direction(QGuiApplication::layoutDirection()) << '/'
-              << direction(form_->layoutDirection()) << '/'
-              << direction(form_->Scorebox->layoutDirection()) << " frame=" << frame.x() << ','
-              << frame.y() << ',' << frame.width() << ',' << frame.height()
-              << " client=" << form_->width() << ',' << form_->height() << " screen=" << screen.x()
-              << ',' << screen.y() << ',' << screen.width() << ',' << screen.height() << std::endl;
+// Helpers that run only as a child of the tests below, which start this binary
+// with RAAD_CHILD_HELPERS set; without it they are not even listed.
+constexpr char ChildHelpers[] = "ChildHelper";
+
+// Prints what the window came out as.
+class ReportsTheWindowAsShown : public WindowFixture {
+public:
+    void TestBody() override {
+        StartWith("kaas");
+        const QRect frame = form_->frameGeometry();
+        const QRect screen = form_->screen()->availableGeometry();
+        const auto direction = [](Qt::LayoutDirection d) {
+            return d == Qt::LeftToRight ? "LR" : "RL";
+        };
+        std::cout << "window:"
+                  << " title=" << form_->windowHandle()->title().toStdString()
+                  << " style=" << QApplication::style()->name().toStdString()
+                  << " sheet=" << qApp->styleSheet().toStdString()
+                  << " platform=" << QGuiApplication::platformName().toStdString()
+                  << " direction=" << direction(QGuiApplication::layoutDirection()) << '/'
+                  << direction(form_->layoutDirection()) << '/'
+                  << direction(form_->Scorebox->layoutDirection()) << " frame=" << frame.x() << ','
+                  << frame.y() << ',' << frame.width() << ',' << frame.height()
+                  << " client=" << form_->width() << ',' << form_->height()
+                  << " screen=" << screen.x() << ',' << screen.y() << ',' << screen.width() << ','
+                  << screen.height() << std::endl;
+    }
+};
+
+// Prints whether the first frame shows the picture, then plays until it is ended.
+class PaintsThePictureAndPlaysUntilEnded : public WindowFixture {
+public:
+    void TestBody() override {
+        StartWith("kaas");
+        const QImage shot = form_->grab().toImage();
+        const QImage& picture = form_->Achtergrond->Picture();
+        const bool painted = picture.size() == QSize(960, 720) &&
+                             shot.pixelColor(5, 460) == picture.pixelColor(5, 460) &&
+                             shot.pixelColor(600, 40) == picture.pixelColor(600, 40);
+        std::cout << (painted ? "frame: the picture" : "frame: no picture") << std::endl;
+        Application->Run(form_.get());
+    }
+};
+
+template <class Helper> void RegisterChildHelper(const char* name) {
+    testing::RegisterTest(ChildHelpers, name, nullptr, nullptr, __FILE__, __LINE__,
+                          []() -> WindowFixture* { return new Helper; });
 }
 
-// Run only as a child of the tests below: prints whether the first frame shows
-// the picture, then plays until it is ended.
-TEST_F(WindowFixture, DISABLED_paintsThePictureAndPlaysUntilEnded) {
-    StartWith("kaas");
-    const QImage shot = form_->grab().toImage();
-    const QImage& picture = form_->Achtergrond->Picture();
-    const bool painted = picture.size() == QSize(960, 720) &&
-                         shot.pixelColor(5, 460) == picture.pixelColor(5, 460) &&
-                         shot.pixelColor(600, 40) == picture.pixelColor(600, 40);
-    std::cout << (painted ? "frame: the picture" : "frame: no picture") << std::endl;
-    Application->Run(form_.get());
+[[maybe_unused]] const bool childHelpersRegistered = [] {
+    if (!std::getenv("RAAD_CHILD_HELPERS"))
+        return false;
+    RegisterChildHelper<ReportsTheWindowAsShown>("reportsTheWindowAsShown");
+    RegisterChildHelper<PaintsThePictureAndPlaysUntilEnded>("paintsThePictureAndPlaysUntilEnded");
+    return true;
+}();
+
+// Starts this binary running only the named child helper.
+void StartChildHelper(QProcess& child, const char* name, QProcessEnvironment environment,
+                      const QStringList& arguments = {}, const QString& file = {}) {
+    environment.insert("RAAD_CHILD_HELPERS", "1");
+    child.setProcessEnvironment(environment);
+    child.start(file.isEmpty() ? QCoreApplication::applicationFilePath() : file,
+                QStringList{QStringLiteral("--gtest_filter=%1.%2").arg(ChildHelpers, name)} +
+                    arguments);
 }
 
 std::string ReportedWindow(const QStringList& arguments, const QProcessEnvironment& environment) {
     QProcess child;
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                QStringList{"--gtest_also_run_disabled_tests",
-                            "--gtest_filter=WindowFixture.DISABLED_reportsTheWindowAsShown"} +
-                    arguments);
+    StartChildHelper(child, "reportsTheWindowAsShown", environment, arguments);
     if (!child.waitForFinished(30000))
         child.kill();
     child.waitForFinished();
@@ -543,12 +575,9 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
         {
             SCOPED_TRACE("its window, read back");
             QProcess child;
-            child.setProcessEnvironment(Headless());
             child.setChildProcessModifier(Limited(row.limits));
-            child.start(
-                testsFile,
-                {"--gtest_also_run_disabled_tests",
-                 "--gtest_filter=WindowFixture.DISABLED_paintsThePictureAndPlaysUntilEnded"});
+            StartChildHelper(child, "paintsThePictureAndPlaysUntilEnded", Headless(), {},
+                             testsFile);
             if (row.plays) {
                 ASSERT_TRUE(WaitUntilQuiet(child.processId()))
                     << child.readAllStandardError().toStdString();
