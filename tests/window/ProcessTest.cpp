@@ -456,6 +456,47 @@ std::vector<std::string> Lines(const QByteArray& text) {
     return lines;
 }
 
+TEST(ProgramWithoutItsWordList, saysInOneLineWhichFileWhereAndWhyBesideTheErrorBox) {
+    struct Row {
+        const char* name;
+        void (*setUp)(const TempFolder& folder);
+        const char* before; // the line up to the folder
+        const char* after;
+    };
+    const Row rows[] = {
+        {"no word list", [](const TempFolder&) {}, "raadhetwoord: Lexiwoord.txt not found in ",
+         "; start the game in the folder that holds Lexiwoord.txt"},
+        {"a folder of that name",
+         [](const TempFolder& folder) {
+             std::filesystem::create_directory(folder.path() / "Lexiwoord.txt");
+         },
+         "raadhetwoord: cannot read Lexiwoord.txt in ", ": File access denied"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        row.setUp(folder);
+        QProcess program;
+        program.setChildProcessModifier(DefaultSignals);
+        StartProgram(program, folder);
+        // Quiet with its error box open.
+        ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+            << program.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 0);
+        const std::string here = std::filesystem::canonical(folder.path()).string();
+        // The headless platform adds notes of its own about the box.
+        std::vector<std::string> ours;
+        for (const std::string& line : Lines(program.readAllStandardError())) {
+            if (line.rfind("raadhetwoord: ", 0) == 0)
+                ours.push_back(line);
+        }
+        EXPECT_EQ(ours, std::vector<std::string>{row.before + here + row.after});
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
+    }
+}
+
 struct Limits {
     rlim_t addressSpace;
     rlim_t stack;
