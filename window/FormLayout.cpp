@@ -122,7 +122,7 @@ constexpr char LetterNamePrefix[] = "Button";
 constexpr char LetterDescriptionPrefix[] = "Raadt de letter ";
 
 // The texts of one letter button, held for the program's life: the table points into them.
-struct LetterTexts {
+struct LetterStrings {
     char name[sizeof LetterNamePrefix + 1] = {};
     char caption[2] = {};
     char description[sizeof LetterDescriptionPrefix + 1] = {};
@@ -134,8 +134,8 @@ constexpr void Spell(char* out, const char* prefix, char letter) {
     *out = letter;
 }
 
-constexpr std::array<LetterTexts, LetterCount> LetterTextsOf() {
-    std::array<LetterTexts, LetterCount> texts{};
+constexpr std::array<LetterStrings, LetterCount> SpelledLetters() {
+    std::array<LetterStrings, LetterCount> texts{};
     for (int i = 0; i < LetterCount; ++i) {
         const char letter = static_cast<char>('A' + i);
         Spell(texts[i].name, LetterNamePrefix, letter);
@@ -145,12 +145,12 @@ constexpr std::array<LetterTexts, LetterCount> LetterTextsOf() {
     return texts;
 }
 
-constexpr std::array<LetterTexts, LetterCount> LetterText = LetterTextsOf();
+constexpr std::array<LetterStrings, LetterCount> LetterText = SpelledLetters();
 
 // Button A is first in tab order, Z the 26th.
 constexpr ControlRow LetterButton(std::size_t i) {
     const LetterRow& row = Letters[i];
-    const LetterTexts& text = LetterText[i];
+    const LetterStrings& text = LetterText[i];
     return {.field = row.field,
             .name = text.name,
             .left = row.left,
