@@ -2,6 +2,7 @@
 // inside a handler as a click runs it, so that the box shows its text once per call;
 // and through a plain view, for the game's own part.
 #include "Application.h"
+#include "BoxesView.h"
 #include "Guess.h"
 #include "TForm1.h"
 #include "WordChoice.h"
@@ -69,19 +70,8 @@ BENCHMARK(ShowMaskThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000000);
 
 // The same through a view that only keeps the boxes' texts: the game's own cost,
 // without the widget's layout and paint.
-class PlainView : public GameView {
-public:
-    Text GetWordBoxText() override { return box; }
-    void SetWordBoxText(const Text& text) override { box = text; }
-    void SetScoreBoxText(const Text& text) override { score = text; }
-    void SetFaultBoxText(const Text& text) override { faults = text; }
-    void ShowInformation(const Text&, TMessageButton) override {}
-    void SetButtonFontStyle(TButton*, TFontStyle) override {}
-    Text box, score, faults;
-};
-
 void GuessThroughAPlainView(benchmark::State& state) {
-    PlainView view;
+    BoxesView view;
     GameState.TargetWord = WordOf(state.range(0));
     view.box = Text(GameState.TargetWord.size(), '.');
     for (auto _ : state) {
@@ -92,7 +82,7 @@ void GuessThroughAPlainView(benchmark::State& state) {
 BENCHMARK(GuessThroughAPlainView)->RangeMultiplier(10)->Range(10, 10000000);
 
 void ShowMaskThroughAPlainView(benchmark::State& state) {
-    PlainView view;
+    BoxesView view;
     GameState.TargetWord = WordOf(state.range(0));
     for (auto _ : state) {
         view.SetWordBoxText({});

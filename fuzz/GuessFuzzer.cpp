@@ -1,6 +1,7 @@
 // Plays a sequence of guesses and word box edits against a recording view and
-// checks what must always hold: FaultCount 0..5 when a guess begins, Score
-// never lower, WordList unchanged, and a fresh mask after every message.
+// checks what must always hold: a style only ever for a button, FaultCount 0..5 when a guess
+// begins, Score never lower, WordList unchanged, and a fresh mask after every message.
+#include "BoxesView.h"
 #include "FakeButtons.h"
 #include "Guess.h"
 
@@ -34,19 +35,6 @@ void Check(bool condition) {
         std::abort();
 }
 
-class RecordingView : public GameView {
-public:
-    Text GetWordBoxText() override { return box; }
-    void SetWordBoxText(const Text& text) override { box = text; }
-    void SetScoreBoxText(const Text& text) override { score = text; }
-    void SetFaultBoxText(const Text& text) override { faults = text; }
-    void ShowInformation(const Text&, TMessageButton) override { ++messages; }
-    void SetButtonFontStyle(TButton* button, TFontStyle) override { Check(button != nullptr); }
-
-    Text box, score, faults;
-    int messages = 0;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.LetterButtons = buttons.pointers;
     if (input.Byte() & 1)
         state.Score = 2147483647 - input.Byte();
-    RecordingView view;
+    BoxesView view;
     view.box = Text(state.TargetWord.size(), '.');
     const TWordList words = state.WordList;
 
@@ -94,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             else
                 Check(view.faults == std::to_string(state.FaultCount));
             Check(view.score == std::to_string(state.Score));
+            Check(view.stylesOfNoButton == 0);
         }
         }
     }

@@ -3,9 +3,10 @@
 #include "TForm1.h"
 
 #include <QGuiApplication>
-#include <algorithm>
+#include <array>
+#include <iterator>
+#include <utility>
 #include <variant>
-#include <vector>
 
 namespace {
 
@@ -22,10 +23,14 @@ struct Rgb {
 
 constexpr Rgb Purple{128, 0, 128};
 
+// The client area that a 691 x 500 window with a Windows frame leaves; the
+// picture covers exactly this much.
+constexpr int ClientWidth = 681;
+constexpr int ClientHeight = 473;
+
 struct WindowRow {
     const char* title;
     int left, top;
-    // The client area that a 691 x 500 window with a Windows frame leaves.
     int clientWidth, clientHeight;
     Rgb color;
 };
@@ -34,8 +39,8 @@ constexpr WindowRow Window{
     .title = "Raad het woord spel",
     .left = 304,
     .top = 170,
-    .clientWidth = 681,
-    .clientHeight = 473,
+    .clientWidth = ClientWidth,
+    .clientHeight = ClientHeight,
     .color = Purple,
 };
 
@@ -72,116 +77,151 @@ struct ControlRow {
     const char* accessibleDescription = "";
 };
 
-// In creation order, which is also the drawing order of the picture and labels.
-// One row per control, as a table reads.
+// What sets one letter button apart from the others; its letter is its place here.
+struct LetterRow {
+    TButton* TForm1::*field;
+    ClickHandler onClick;
+    int left, top;
+};
+
+// Four rows on a 32-pixel pitch; rows 2 and 4 start half a pitch further right.
 // clang-format off
-constexpr ControlRow Layout[] = {
-    {.field = &TForm1::Achtergrond, .name = "Achtergrond", .left = 0, .top = 0, .width = 681,
-     .height = 473, .picture = BackgroundPicture, .accessibleName = "Achtergrond",
-     .accessibleDescription = "Zonsondergang boven kalm water"},
-    {.field = &TForm1::ScoreLabel, .name = "ScoreLabel", .left = 568, .top = 56, .width = 58,
-     .height = 26, .caption = "Score:", .font = LabelFont, .accessibleName = "Score:"},
-    {.field = &TForm1::NaamSpel, .name = "NaamSpel", .left = 216, .top = 24, .width = 276,
-     .height = 45, .caption = "Raad Het Woord:", .font = TitleFont,
-     .accessibleName = "Raad Het Woord:"},
-    {.field = &TForm1::Label1, .name = "Label1", .left = 32, .top = 56, .width = 126, .height = 26,
-     .caption = "Aantal fouten:", .font = LabelFont, .accessibleName = "Aantal fouten:"},
-    {.field = &TForm1::ButtonA, .name = "ButtonA", .left = 248, .top = 144, .width = 25, .height = 25,
-     .caption = "A", .font = LetterFont, .tabOrder = 0, .onClick = &TForm1::ButtonAClick,
-     .accessibleName = "A", .accessibleDescription = "Raadt de letter A"},
-    {.field = &TForm1::ButtonB, .name = "ButtonB", .left = 280, .top = 144, .width = 25, .height = 25,
-     .caption = "B", .font = LetterFont, .tabOrder = 1, .onClick = &TForm1::ButtonBClick,
-     .accessibleName = "B", .accessibleDescription = "Raadt de letter B"},
-    {.field = &TForm1::ButtonC, .name = "ButtonC", .left = 312, .top = 144, .width = 25, .height = 25,
-     .caption = "C", .font = LetterFont, .tabOrder = 2, .onClick = &TForm1::ButtonCClick,
-     .accessibleName = "C", .accessibleDescription = "Raadt de letter C"},
-    {.field = &TForm1::ButtonD, .name = "ButtonD", .left = 344, .top = 144, .width = 25, .height = 25,
-     .caption = "D", .font = LetterFont, .tabOrder = 3, .onClick = &TForm1::ButtonDClick,
-     .accessibleName = "D", .accessibleDescription = "Raadt de letter D"},
-    {.field = &TForm1::ButtonE, .name = "ButtonE", .left = 376, .top = 144, .width = 25, .height = 25,
-     .caption = "E", .font = LetterFont, .tabOrder = 4, .onClick = &TForm1::ButtonEClick,
-     .accessibleName = "E", .accessibleDescription = "Raadt de letter E"},
-    {.field = &TForm1::ButtonF, .name = "ButtonF", .left = 408, .top = 144, .width = 25, .height = 25,
-     .caption = "F", .font = LetterFont, .tabOrder = 5, .onClick = &TForm1::ButtonFClick,
-     .accessibleName = "F", .accessibleDescription = "Raadt de letter F"},
-    {.field = &TForm1::ButtonG, .name = "ButtonG", .left = 440, .top = 144, .width = 25, .height = 25,
-     .caption = "G", .font = LetterFont, .tabOrder = 6, .onClick = &TForm1::ButtonGClick,
-     .accessibleName = "G", .accessibleDescription = "Raadt de letter G"},
-    {.field = &TForm1::ButtonH, .name = "ButtonH", .left = 264, .top = 176, .width = 25, .height = 25,
-     .caption = "H", .font = LetterFont, .tabOrder = 7, .onClick = &TForm1::ButtonHClick,
-     .accessibleName = "H", .accessibleDescription = "Raadt de letter H"},
-    {.field = &TForm1::ButtonI, .name = "ButtonI", .left = 296, .top = 176, .width = 25, .height = 25,
-     .caption = "I", .font = LetterFont, .tabOrder = 8, .onClick = &TForm1::ButtonIClick,
-     .accessibleName = "I", .accessibleDescription = "Raadt de letter I"},
-    {.field = &TForm1::ButtonJ, .name = "ButtonJ", .left = 328, .top = 176, .width = 25, .height = 25,
-     .caption = "J", .font = LetterFont, .tabOrder = 9, .onClick = &TForm1::ButtonJClick,
-     .accessibleName = "J", .accessibleDescription = "Raadt de letter J"},
-    {.field = &TForm1::ButtonK, .name = "ButtonK", .left = 360, .top = 176, .width = 25, .height = 25,
-     .caption = "K", .font = LetterFont, .tabOrder = 10, .onClick = &TForm1::ButtonKClick,
-     .accessibleName = "K", .accessibleDescription = "Raadt de letter K"},
-    {.field = &TForm1::ButtonL, .name = "ButtonL", .left = 392, .top = 176, .width = 25, .height = 25,
-     .caption = "L", .font = LetterFont, .tabOrder = 11, .onClick = &TForm1::ButtonLClick,
-     .accessibleName = "L", .accessibleDescription = "Raadt de letter L"},
-    {.field = &TForm1::ButtonM, .name = "ButtonM", .left = 424, .top = 176, .width = 25, .height = 25,
-     .caption = "M", .font = LetterFont, .tabOrder = 12, .onClick = &TForm1::ButtonMClick,
-     .accessibleName = "M", .accessibleDescription = "Raadt de letter M"},
-    {.field = &TForm1::ButtonN, .name = "ButtonN", .left = 248, .top = 208, .width = 25, .height = 25,
-     .caption = "N", .font = LetterFont, .tabOrder = 13, .onClick = &TForm1::ButtonNClick,
-     .accessibleName = "N", .accessibleDescription = "Raadt de letter N"},
-    {.field = &TForm1::ButtonO, .name = "ButtonO", .left = 280, .top = 208, .width = 25, .height = 25,
-     .caption = "O", .font = LetterFont, .tabOrder = 14, .onClick = &TForm1::ButtonOClick,
-     .accessibleName = "O", .accessibleDescription = "Raadt de letter O"},
-    {.field = &TForm1::ButtonP, .name = "ButtonP", .left = 312, .top = 208, .width = 25, .height = 25,
-     .caption = "P", .font = LetterFont, .tabOrder = 15, .onClick = &TForm1::ButtonPClick,
-     .accessibleName = "P", .accessibleDescription = "Raadt de letter P"},
-    {.field = &TForm1::ButtonQ, .name = "ButtonQ", .left = 344, .top = 208, .width = 25, .height = 25,
-     .caption = "Q", .font = LetterFont, .tabOrder = 16, .onClick = &TForm1::ButtonQClick,
-     .accessibleName = "Q", .accessibleDescription = "Raadt de letter Q"},
-    {.field = &TForm1::ButtonR, .name = "ButtonR", .left = 376, .top = 208, .width = 25, .height = 25,
-     .caption = "R", .font = LetterFont, .tabOrder = 17, .onClick = &TForm1::ButtonRClick,
-     .accessibleName = "R", .accessibleDescription = "Raadt de letter R"},
-    {.field = &TForm1::ButtonS, .name = "ButtonS", .left = 408, .top = 208, .width = 25, .height = 25,
-     .caption = "S", .font = LetterFont, .tabOrder = 18, .onClick = &TForm1::ButtonSClick,
-     .accessibleName = "S", .accessibleDescription = "Raadt de letter S"},
-    {.field = &TForm1::ButtonT, .name = "ButtonT", .left = 440, .top = 208, .width = 25, .height = 25,
-     .caption = "T", .font = LetterFont, .tabOrder = 19, .onClick = &TForm1::ButtonTClick,
-     .accessibleName = "T", .accessibleDescription = "Raadt de letter T"},
-    {.field = &TForm1::ButtonU, .name = "ButtonU", .left = 264, .top = 240, .width = 25, .height = 25,
-     .caption = "U", .font = LetterFont, .tabOrder = 20, .onClick = &TForm1::ButtonUClick,
-     .accessibleName = "U", .accessibleDescription = "Raadt de letter U"},
-    {.field = &TForm1::ButtonV, .name = "ButtonV", .left = 296, .top = 240, .width = 25, .height = 25,
-     .caption = "V", .font = LetterFont, .tabOrder = 21, .onClick = &TForm1::ButtonVClick,
-     .accessibleName = "V", .accessibleDescription = "Raadt de letter V"},
-    {.field = &TForm1::ButtonW, .name = "ButtonW", .left = 328, .top = 240, .width = 25, .height = 25,
-     .caption = "W", .font = LetterFont, .tabOrder = 22, .onClick = &TForm1::ButtonWClick,
-     .accessibleName = "W", .accessibleDescription = "Raadt de letter W"},
-    {.field = &TForm1::ButtonX, .name = "ButtonX", .left = 360, .top = 240, .width = 25, .height = 25,
-     .caption = "X", .font = LetterFont, .tabOrder = 23, .onClick = &TForm1::ButtonXClick,
-     .accessibleName = "X", .accessibleDescription = "Raadt de letter X"},
-    {.field = &TForm1::ButtonY, .name = "ButtonY", .left = 392, .top = 240, .width = 25, .height = 25,
-     .caption = "Y", .font = LetterFont, .tabOrder = 24, .onClick = &TForm1::ButtonYClick,
-     .accessibleName = "Y", .accessibleDescription = "Raadt de letter Y"},
-    {.field = &TForm1::ButtonZ, .name = "ButtonZ", .left = 424, .top = 240, .width = 25, .height = 25,
-     .caption = "Z", .font = LetterFont, .tabOrder = 25, .onClick = &TForm1::ButtonZClick,
-     .accessibleName = "Z", .accessibleDescription = "Raadt de letter Z"},
-    {.field = &TForm1::Scorebox, .name = "Scorebox", .left = 568, .top = 88, .width = 65,
-     .height = 39, .font = CounterFont, .tabOrder = 26, .pointer = Pointer::PointingHand,
-     .reading = ReadingOrder::RightToLeft, .accessibleName = "Score",
-     .accessibleDescription = "De score van dit spel"},
-    {.field = &TForm1::TeRadenWoord, .name = "TeRadenWoord", .left = 184, .top = 88, .width = 337,
-     .height = 46, .font = WordFont, .tabOrder = 27, .pointer = Pointer::TextCursor,
-     .accessibleName = "Raad Het Woord",
-     .accessibleDescription = "Het te raden woord; een punt is een letter die nog verborgen is"},
-    {.field = &TForm1::ButtonSpelregels, .name = "ButtonSpelregels", .left = 312, .top = 352,
-     .width = 105, .height = 33, .caption = "Spelregels", .font = LabelFont, .tabOrder = 28,
-     .onClick = &TForm1::ButtonSpelregelsClick, .accessibleName = "Spelregels",
-     .accessibleDescription = "Toont de spelregels"},
-    {.field = &TForm1::AantalFouten, .name = "AantalFouten", .left = 64, .top = 88, .width = 49,
-     .height = 39, .font = CounterFont, .tabOrder = 29, .pointer = Pointer::PointingHand,
-     .reading = ReadingOrder::LeftToRight, .accessibleName = "Aantal fouten",
-     .accessibleDescription = "Het aantal foute letters bij dit woord"},
+constexpr LetterRow Letters[] = {
+    {&TForm1::ButtonA, &TForm1::ButtonAClick, 248, 144},
+    {&TForm1::ButtonB, &TForm1::ButtonBClick, 280, 144},
+    {&TForm1::ButtonC, &TForm1::ButtonCClick, 312, 144},
+    {&TForm1::ButtonD, &TForm1::ButtonDClick, 344, 144},
+    {&TForm1::ButtonE, &TForm1::ButtonEClick, 376, 144},
+    {&TForm1::ButtonF, &TForm1::ButtonFClick, 408, 144},
+    {&TForm1::ButtonG, &TForm1::ButtonGClick, 440, 144},
+    {&TForm1::ButtonH, &TForm1::ButtonHClick, 264, 176},
+    {&TForm1::ButtonI, &TForm1::ButtonIClick, 296, 176},
+    {&TForm1::ButtonJ, &TForm1::ButtonJClick, 328, 176},
+    {&TForm1::ButtonK, &TForm1::ButtonKClick, 360, 176},
+    {&TForm1::ButtonL, &TForm1::ButtonLClick, 392, 176},
+    {&TForm1::ButtonM, &TForm1::ButtonMClick, 424, 176},
+    {&TForm1::ButtonN, &TForm1::ButtonNClick, 248, 208},
+    {&TForm1::ButtonO, &TForm1::ButtonOClick, 280, 208},
+    {&TForm1::ButtonP, &TForm1::ButtonPClick, 312, 208},
+    {&TForm1::ButtonQ, &TForm1::ButtonQClick, 344, 208},
+    {&TForm1::ButtonR, &TForm1::ButtonRClick, 376, 208},
+    {&TForm1::ButtonS, &TForm1::ButtonSClick, 408, 208},
+    {&TForm1::ButtonT, &TForm1::ButtonTClick, 440, 208},
+    {&TForm1::ButtonU, &TForm1::ButtonUClick, 264, 240},
+    {&TForm1::ButtonV, &TForm1::ButtonVClick, 296, 240},
+    {&TForm1::ButtonW, &TForm1::ButtonWClick, 328, 240},
+    {&TForm1::ButtonX, &TForm1::ButtonXClick, 360, 240},
+    {&TForm1::ButtonY, &TForm1::ButtonYClick, 392, 240},
+    {&TForm1::ButtonZ, &TForm1::ButtonZClick, 424, 240},
 };
 // clang-format on
+static_assert(std::size(Letters) == LetterCount);
+
+constexpr int LetterSize = 25;
+constexpr char LetterNamePrefix[] = "Button";
+constexpr char LetterDescriptionPrefix[] = "Raadt de letter ";
+
+// The texts of one letter button, held for the program's life: the table points into them.
+struct LetterStrings {
+    char name[sizeof LetterNamePrefix + 1] = {};
+    char caption[2] = {};
+    char description[sizeof LetterDescriptionPrefix + 1] = {};
+};
+
+constexpr void Spell(char* out, const char* prefix, char letter) {
+    while (*prefix)
+        *out++ = *prefix++;
+    *out = letter;
+}
+
+constexpr std::array<LetterStrings, LetterCount> SpelledLetters() {
+    std::array<LetterStrings, LetterCount> texts{};
+    for (int i = 0; i < LetterCount; ++i) {
+        const char letter = static_cast<char>('A' + i);
+        Spell(texts[i].name, LetterNamePrefix, letter);
+        texts[i].caption[0] = letter;
+        Spell(texts[i].description, LetterDescriptionPrefix, letter);
+    }
+    return texts;
+}
+
+constexpr std::array<LetterStrings, LetterCount> LetterText = SpelledLetters();
+
+// Button A is first in tab order, Z the 26th.
+constexpr ControlRow LetterButton(std::size_t i) {
+    const LetterRow& row = Letters[i];
+    const LetterStrings& text = LetterText[i];
+    return {.field = row.field,
+            .name = text.name,
+            .left = row.left,
+            .top = row.top,
+            .width = LetterSize,
+            .height = LetterSize,
+            .caption = text.caption,
+            .font = LetterFont,
+            .tabOrder = static_cast<int>(i),
+            .onClick = row.onClick,
+            .accessibleName = text.caption,
+            .accessibleDescription = text.description};
+}
+
+// In creation order, which is also the drawing order of the picture and labels.
+// One row per control, as a table reads.
+template <std::size_t... Letter> constexpr auto LayoutOf(std::index_sequence<Letter...>) {
+    // clang-format off
+    return std::to_array<ControlRow>({
+        {.field = &TForm1::Achtergrond, .name = "Achtergrond", .left = 0, .top = 0,
+         .width = ClientWidth, .height = ClientHeight, .picture = BackgroundPicture,
+         .accessibleName = "Achtergrond", .accessibleDescription = "Zonsondergang boven kalm water"},
+        {.field = &TForm1::ScoreLabel, .name = "ScoreLabel", .left = 568, .top = 56, .width = 58,
+         .height = 26, .caption = "Score:", .font = LabelFont, .accessibleName = "Score:"},
+        {.field = &TForm1::NaamSpel, .name = "NaamSpel", .left = 216, .top = 24, .width = 276,
+         .height = 45, .caption = "Raad Het Woord:", .font = TitleFont,
+         .accessibleName = "Raad Het Woord:"},
+        {.field = &TForm1::Label1, .name = "Label1", .left = 32, .top = 56, .width = 126, .height = 26,
+         .caption = "Aantal fouten:", .font = LabelFont, .accessibleName = "Aantal fouten:"},
+        LetterButton(Letter)...,
+        {.field = &TForm1::Scorebox, .name = "Scorebox", .left = 568, .top = 88, .width = 65,
+         .height = 39, .font = CounterFont, .tabOrder = 26, .pointer = Pointer::PointingHand,
+         .reading = ReadingOrder::RightToLeft, .accessibleName = "Score",
+         .accessibleDescription = "De score van dit spel"},
+        {.field = &TForm1::TeRadenWoord, .name = "TeRadenWoord", .left = 184, .top = 88, .width = 337,
+         .height = 46, .font = WordFont, .tabOrder = 27, .pointer = Pointer::TextCursor,
+         .accessibleName = "Raad Het Woord",
+         .accessibleDescription = "Het te raden woord; een punt is een letter die nog verborgen is"},
+        {.field = &TForm1::ButtonSpelregels, .name = "ButtonSpelregels", .left = 312, .top = 352,
+         .width = 105, .height = 33, .caption = "Spelregels", .font = LabelFont, .tabOrder = 28,
+         .onClick = &TForm1::ButtonSpelregelsClick, .accessibleName = "Spelregels",
+         .accessibleDescription = "Toont de spelregels"},
+        {.field = &TForm1::AantalFouten, .name = "AantalFouten", .left = 64, .top = 88, .width = 49,
+         .height = 39, .font = CounterFont, .tabOrder = 29, .pointer = Pointer::PointingHand,
+         .reading = ReadingOrder::LeftToRight, .accessibleName = "Aantal fouten",
+         .accessibleDescription = "Het aantal foute letters bij dit woord"},
+    });
+    // clang-format on
+}
+
+constexpr auto Layout = LayoutOf(std::make_index_sequence<LetterCount>());
+
+constexpr int TabStopCount() {
+    int count = 0;
+    for (const ControlRow& row : Layout)
+        count += row.tabOrder != NoTab;
+    return count;
+}
+
+// Every tab stop has its own place in the order, and the places run from 0 without a gap.
+constexpr bool TabOrderIsAPermutation() {
+    std::array<int, std::size(Layout)> seen{};
+    for (const ControlRow& row : Layout) {
+        if (row.tabOrder == NoTab)
+            continue;
+        if (row.tabOrder < 0 || row.tabOrder >= TabStopCount() || seen[row.tabOrder]++ != 0)
+            return false;
+    }
+    return true;
+}
+static_assert(TabOrderIsAPermutation(), "a tab order is used twice or leaves a gap");
 
 QColor ColorOf(Rgb rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
@@ -275,20 +315,19 @@ void ApplyWindow(TForm1& form, const WindowRow& row) {
 
 void BuildLayout(TForm1& form) {
     ApplyWindow(form, Window);
-    std::vector<std::pair<int, QWidget*>> tabStops;
+    std::array<QWidget*, TabStopCount()> tabStops{};
     for (const ControlRow& row : Layout) {
         QWidget* control =
             std::visit([&](auto field) { return Create(field, form, row); }, row.field);
         if (row.tabOrder == NoTab)
             control->setFocusPolicy(Qt::NoFocus);
         else
-            tabStops.emplace_back(row.tabOrder, control);
+            tabStops[row.tabOrder] = control;
     }
-    std::sort(tabStops.begin(), tabStops.end());
     for (std::size_t i = 1; i < tabStops.size(); ++i)
-        QWidget::setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+        QWidget::setTabOrder(tabStops[i - 1], tabStops[i]);
     // The first control in tab order takes the focus when the window is first activated.
-    tabStops.front().second->setFocus();
+    tabStops.front()->setFocus();
 }
 
 QString DesignedDescription(const QWidget& control) {

@@ -3,7 +3,9 @@
 #include "Application.h"
 #include "FormLayout.h"
 #include "Guess.h"
+#include "InOutError.h"
 #include "StartUp.h"
+#include "WordListTrouble.h"
 
 #include <cerrno>
 
@@ -51,7 +53,13 @@ std::array<TButton*, LetterCount> TForm1::LetterButtonsInOrder() const {
 
 void TForm1::FormCreate(TObject*) {
     EndableReads reads;
-    StartGame(GameState, view_, LetterButtonsInOrder(), reads);
+    try {
+        StartGame(GameState, view_, LetterButtonsInOrder(), reads);
+    } catch (const EInOutError& error) {
+        // The error box gives the message; the terminal also learns where and what to do.
+        ReportUnreadableWordList(error);
+        throw;
+    }
 }
 
 void TForm1::LetterClick(char letter, TButton* own) {

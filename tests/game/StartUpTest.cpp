@@ -3,6 +3,7 @@
 #include "InOutError.h"
 
 #include "FakeView.h"
+#include "OneWordList.h"
 #include "TempFolder.h"
 
 #include <cerrno>
@@ -12,10 +13,7 @@ namespace {
 
 TEST(StartGame, readsTheListShowsDotsAndFillsTheButtons) {
     TempFolder folder;
-    std::string file;
-    for (int i = 0; i < 25; ++i)
-        file += "kaas\n";
-    folder.Write("Lexiwoord.txt", file);
+    folder.Write("Lexiwoord.txt", OneWordList("kaas"));
     TGameState state;
     state.Score = 40;
     state.FaultCount = 3;

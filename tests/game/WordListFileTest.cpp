@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <tuple>
 #include <unistd.h>
@@ -256,6 +258,14 @@ const Boundary Boundaries[] = {
     {"FirstByteAfterAFullChunk", WordListFirstRead + WordListChunk},
 };
 
+void PrintTo(const LineByte& lineByte, std::ostream* os) {
+    *os << lineByte.name;
+}
+
+void PrintTo(const Boundary& boundary, std::ostream* os) {
+    *os << boundary.name;
+}
+
 class LineByteAtAReadBoundary : public testing::TestWithParam<std::tuple<LineByte, Boundary>> {};
 
 TEST_P(LineByteAtAReadBoundary, actsAsAnywhereElse) {
@@ -293,6 +303,42 @@ Failure FailureReading(const char* path) {
     return {0, "no error"};
 }
 
+constexpr uid_t Nobody = 65534;
+
+// The same read by user nobody, in a child process: root reads any file. No
+// failure at all when the child cannot become nobody.
+std::optional<Failure> FailureReadingAsNobody(const TempFolder& folder, const char* path) {
+    // Nobody must reach the file, or the folder would be what is denied.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all |
+                                                    std::filesystem::perms::others_exec);
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(1);
+        const Failure failure = FailureReading(path);
+        const std::string report = std::to_string(failure.code) + ' ' + failure.message;
+        const bool written = ::write(pipeEnds[1], report.data(), report.size()) ==
+                             static_cast<ssize_t>(report.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    const std::size_t space = report.find(' ');
+    return Failure{std::stoi(report.substr(0, space)), report.substr(space + 1)};
+}
+
 struct ErrorCase {
     const char* name;
     // Makes the folder; the read then goes to "Lexiwoord.txt" or to path.
@@ -300,7 +346,7 @@ struct ErrorCase {
     int code;
     const char* message;
     const char* path = "Lexiwoord.txt";
-    bool needsNonRoot = false;
+    bool readByAnotherUser = false; // not root, who reads any file
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) {
@@ -311,11 +357,16 @@ class WordListFileError : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(WordListFileError, carriesItsCodeAndMessage) {
     const ErrorCase& c = GetParam();
-    if (c.needsNonRoot && ::geteuid() == 0)
-        GTEST_SKIP() << "root reads a file without read permission, so the case cannot occur";
     TempFolder folder;
     c.setUp(folder);
-    const Failure failure = FailureReading(c.path);
+    std::optional<Failure> asNobody;
+    if (c.readByAnotherUser && ::geteuid() == 0) {
+        asNobody = FailureReadingAsNobody(folder, c.path);
+        if (!asNobody)
+            GTEST_SKIP() << "root reads a file without read permission, and cannot become "
+                            "user nobody to read it";
+    }
+    const Failure failure = asNobody ? *asNobody : FailureReading(c.path);
     EXPECT_EQ(failure.code, c.code);
     EXPECT_EQ(failure.message, c.message);
 }

@@ -48,7 +48,7 @@ TEST(ProgramFonts, withNoFontAtAllSaysWhichPackageToInstallAndPlaysOn) {
         program.setProcessEnvironment(environment);
         program.start(RAAD_PROGRAM, {});
         ASSERT_TRUE(program.waitForStarted(10000));
-        ASSERT_TRUE(WaitUntilQuiet(static_cast<pid_t>(program.processId())))
+        ASSERT_TRUE(WaitUntilQuiet(program.processId()))
             << "the program runs on: " << program.readAllStandardError().toStdString();
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
         ASSERT_TRUE(program.waitForFinished(10000));

@@ -1,6 +1,8 @@
 #include "WindowFixture.h"
 
 #include "Application.h"
+#include "OneWordList.h"
+#include "QuietProcess.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -56,60 +59,6 @@ std::set<std::string> Names(const std::filesystem::path& folder) {
     return names;
 }
 
-struct Stat {
-    char state;
-    long long cpuTicks;
-};
-
-std::optional<Stat> ReadStat(qint64 pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(file, line) || line.rfind(')') == std::string::npos)
-        return std::nullopt;
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    Stat stat{};
-    fields >> stat.state;
-    std::string skipped;
-    for (int field = 4; field <= 13; ++field)
-        fields >> skipped;
-    long long user = 0, system = 0;
-    fields >> user >> system;
-    stat.cpuTicks = user + system;
-    return stat;
-}
-
-bool CatchesTerm(qint64 pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
-    }
-    return false;
-}
-
-// Waits until the program sleeps in an event loop: its handlers are in place,
-// and it has used no processor time for a while. False if it ended instead.
-bool WaitUntilIdle(const QProcess& program) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(30);
-    auto quietSince = Clock::now();
-    long long lastTicks = -1;
-    while (Clock::now() < deadline) {
-        const std::optional<Stat> stat = ReadStat(program.processId());
-        if (!stat || stat->state == 'Z')
-            return false;
-        const bool quiet =
-            stat->state == 'S' && stat->cpuTicks == lastTicks && CatchesTerm(program.processId());
-        if (!quiet)
-            quietSince = Clock::now();
-        else if (Clock::now() - quietSince >= std::chrono::milliseconds(400))
-            return true;
-        lastTicks = stat->cpuTicks;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
 void StartProgram(QProcess& program, const TempFolder& folder, const QStringList& arguments = {}) {
     program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
     program.setProcessEnvironment(Headless());
@@ -140,7 +89,8 @@ TEST(ProgramEnd, eachEndSignalEndsTheProgramAsClosingDoes) {
         QProcess program;
         program.setChildProcessModifier(DefaultSignals);
         StartProgram(program, folder);
-        ASSERT_TRUE(WaitUntilIdle(program)) << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+            << program.readAllStandardError().toStdString();
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), row.signal), 0);
         ASSERT_TRUE(program.waitForFinished(10000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -155,7 +105,7 @@ TEST(ProgramEnd, aHangupIgnoredByTheStarterStaysIgnored) {
     QProcess program;
     program.setChildProcessModifier(DefaultSignalsButIgnoreHangup);
     StartProgram(program, folder);
-    ASSERT_TRUE(WaitUntilIdle(program));
+    ASSERT_TRUE(WaitUntilQuiet(program.processId()));
     ::kill(static_cast<pid_t>(program.processId()), SIGHUP);
     EXPECT_FALSE(program.waitForFinished(500)) << "as under nohup";
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
@@ -211,51 +161,83 @@ TEST(ProgramArguments, aPlatformPluginNamedOnTheCommandLineIsNeverLoaded) {
     StartProgram(program, folder,
                  {"-platform", "raad-no-such-plugin", "-platformpluginpath", here, "-plugin",
                   "raad-no-such-plugin"});
-    ASSERT_TRUE(WaitUntilIdle(program)) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+        << program.readAllStandardError().toStdString();
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-// Run only as a child of the tests below: prints what the window came out as.
-TEST_F(WindowFixture, DISABLED_reportsTheWindowAsShown) {
-    StartWith("kaas");
-    const QRect frame = form_->frameGeometry();
-    const QRect screen = form_->screen()->availableGeometry();
-    const auto direction = [](Qt::LayoutDirection d) { return d == Qt::LeftToRight ? "LR" : "RL"; };
-    std::cout << "window:"
-              << " title=" << form_->windowHandle()->title().toStdString()
-              << " style=" << QApplication::style()->name().toStdString()
-              << " sheet=" << qApp->styleSheet().toStdString()
-              << " platform=" << QGuiApplication::platformName().toStdString()
-              << " direction=" << direction(QGuiApplication::layoutDirection()) << '/'
-              << direction(form_->layoutDirection()) << '/'
-              << direction(form_->Scorebox->layoutDirection()) << " frame=" << frame.x() << ','
-              << frame.y() << ',' << frame.width() << ',' << frame.height()
-              << " client=" << form_->width() << ',' << form_->height() << " screen=" << screen.x()
-              << ',' << screen.y() << ',' << screen.width() << ',' << screen.height() << std::endl;
+// Helpers that run only as a child of the tests below, which start this binary
+// with RAAD_CHILD_HELPERS set; without it they are not even listed.
+constexpr char ChildHelpers[] = "ChildHelper";
+
+// Prints what the window came out as.
+class ReportsTheWindowAsShown : public WindowFixture {
+public:
+    void TestBody() override {
+        StartWith("kaas");
+        const QRect frame = form_->frameGeometry();
+        const QRect screen = form_->screen()->availableGeometry();
+        const auto direction = [](Qt::LayoutDirection d) {
+            return d == Qt::LeftToRight ? "LR" : "RL";
+        };
+        std::cout << "window:"
+                  << " title=" << form_->windowHandle()->title().toStdString()
+                  << " style=" << QApplication::style()->name().toStdString()
+                  << " sheet=" << qApp->styleSheet().toStdString()
+                  << " platform=" << QGuiApplication::platformName().toStdString()
+                  << " direction=" << direction(QGuiApplication::layoutDirection()) << '/'
+                  << direction(form_->layoutDirection()) << '/'
+                  << direction(form_->Scorebox->layoutDirection()) << " frame=" << frame.x() << ','
+                  << frame.y() << ',' << frame.width() << ',' << frame.height()
+                  << " client=" << form_->width() << ',' << form_->height()
+                  << " screen=" << screen.x() << ',' << screen.y() << ',' << screen.width() << ','
+                  << screen.height() << std::endl;
+    }
+};
+
+// Prints whether the first frame shows the picture, then plays until it is ended.
+class PaintsThePictureAndPlaysUntilEnded : public WindowFixture {
+public:
+    void TestBody() override {
+        StartWith("kaas");
+        const QImage shot = form_->grab().toImage();
+        const QImage& picture = form_->Achtergrond->Picture();
+        const bool painted = picture.size() == QSize(960, 720) &&
+                             shot.pixelColor(5, 460) == picture.pixelColor(5, 460) &&
+                             shot.pixelColor(600, 40) == picture.pixelColor(600, 40);
+        std::cout << (painted ? "frame: the picture" : "frame: no picture") << std::endl;
+        Application->Run(form_.get());
+    }
+};
+
+template <class Helper> void RegisterChildHelper(const char* name) {
+    testing::RegisterTest(ChildHelpers, name, nullptr, nullptr, __FILE__, __LINE__,
+                          []() -> WindowFixture* { return new Helper; });
 }
 
-// Run only as a child of the tests below: prints whether the first frame shows
-// the picture, then plays until it is ended.
-TEST_F(WindowFixture, DISABLED_paintsThePictureAndPlaysUntilEnded) {
-    StartWith("kaas");
-    const QImage shot = form_->grab().toImage();
-    const QImage& picture = form_->Achtergrond->Picture();
-    const bool painted = picture.size() == QSize(960, 720) &&
-                         shot.pixelColor(5, 460) == picture.pixelColor(5, 460) &&
-                         shot.pixelColor(600, 40) == picture.pixelColor(600, 40);
-    std::cout << (painted ? "frame: the picture" : "frame: no picture") << std::endl;
-    Application->Run(form_.get());
+[[maybe_unused]] const bool childHelpersRegistered = [] {
+    if (!std::getenv("RAAD_CHILD_HELPERS"))
+        return false;
+    RegisterChildHelper<ReportsTheWindowAsShown>("reportsTheWindowAsShown");
+    RegisterChildHelper<PaintsThePictureAndPlaysUntilEnded>("paintsThePictureAndPlaysUntilEnded");
+    return true;
+}();
+
+// Starts this binary running only the named child helper.
+void StartChildHelper(QProcess& child, const char* name, QProcessEnvironment environment,
+                      const QStringList& arguments = {}, const QString& file = {}) {
+    environment.insert("RAAD_CHILD_HELPERS", "1");
+    child.setProcessEnvironment(environment);
+    child.start(file.isEmpty() ? QCoreApplication::applicationFilePath() : file,
+                QStringList{QStringLiteral("--gtest_filter=%1.%2").arg(ChildHelpers, name)} +
+                    arguments);
 }
 
 std::string ReportedWindow(const QStringList& arguments, const QProcessEnvironment& environment) {
     QProcess child;
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                QStringList{"--gtest_also_run_disabled_tests",
-                            "--gtest_filter=WindowFixture.DISABLED_reportsTheWindowAsShown"} +
-                    arguments);
+    StartChildHelper(child, "reportsTheWindowAsShown", environment, arguments);
     if (!child.waitForFinished(30000))
         child.kill();
     child.waitForFinished();
@@ -364,7 +346,7 @@ bool WaitUntilOpen(const QProcess& program, const std::filesystem::path& file) {
             if (std::filesystem::read_symlink(fd.path(), error) == file)
                 return true;
         }
-        const std::optional<Stat> stat = ReadStat(program.processId());
+        const std::optional<ProcessStat> stat = ReadProcessStat(program.processId());
         if (!stat || stat->state == 'Z')
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -442,9 +424,7 @@ TEST(ProgramStartUp, anEndSignalDuringStartUpEndsItWithCodeZeroAndNothingWritten
             trickle.emplace(writer);
         if (row.list == List::LongWordThroughAFifo) {
             // Returns once the program has read all but what the pipe holds.
-            std::string words;
-            for (int line = 0; line < 25; ++line)
-                words += std::string(1000000, 'a') + '\n';
+            const std::string words = OneWordList(std::string(1000000, 'a'));
             ASSERT_EQ(::write(writer, words.data(), words.size()),
                       static_cast<ssize_t>(words.size()));
             ::close(writer);
@@ -474,6 +454,47 @@ std::vector<std::string> Lines(const QByteArray& text) {
             lines.push_back(line);
     }
     return lines;
+}
+
+TEST(ProgramWithoutItsWordList, saysInOneLineWhichFileWhereAndWhyBesideTheErrorBox) {
+    struct Row {
+        const char* name;
+        void (*setUp)(const TempFolder& folder);
+        const char* before; // the line up to the folder
+        const char* after;
+    };
+    const Row rows[] = {
+        {"no word list", [](const TempFolder&) {}, "raadhetwoord: Lexiwoord.txt not found in ",
+         "; start the game in the folder that holds Lexiwoord.txt"},
+        {"a folder of that name",
+         [](const TempFolder& folder) {
+             std::filesystem::create_directory(folder.path() / "Lexiwoord.txt");
+         },
+         "raadhetwoord: cannot read Lexiwoord.txt in ", ": File access denied"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        row.setUp(folder);
+        QProcess program;
+        program.setChildProcessModifier(DefaultSignals);
+        StartProgram(program, folder);
+        // Quiet with its error box open.
+        ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+            << program.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 0);
+        const std::string here = std::filesystem::canonical(folder.path()).string();
+        // The headless platform adds notes of its own about the box.
+        std::vector<std::string> ours;
+        for (const std::string& line : Lines(program.readAllStandardError())) {
+            if (line.rfind("raadhetwoord: ", 0) == 0)
+                ours.push_back(line);
+        }
+        EXPECT_EQ(ours, std::vector<std::string>{row.before + here + row.after});
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
+    }
 }
 
 struct Limits {
@@ -575,7 +596,8 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
             program.setProcessEnvironment(Headless());
             program.start(programFile, {});
             if (row.plays) {
-                ASSERT_TRUE(WaitUntilIdle(program)) << program.readAllStandardError().toStdString();
+                ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+                    << program.readAllStandardError().toStdString();
                 ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
             }
             ASSERT_TRUE(program.waitForFinished(10000)) << "left running";
@@ -594,14 +616,12 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
         {
             SCOPED_TRACE("its window, read back");
             QProcess child;
-            child.setProcessEnvironment(Headless());
             child.setChildProcessModifier(Limited(row.limits));
-            child.start(
-                testsFile,
-                {"--gtest_also_run_disabled_tests",
-                 "--gtest_filter=WindowFixture.DISABLED_paintsThePictureAndPlaysUntilEnded"});
+            StartChildHelper(child, "paintsThePictureAndPlaysUntilEnded", Headless(), {},
+                             testsFile);
             if (row.plays) {
-                ASSERT_TRUE(WaitUntilIdle(child)) << child.readAllStandardError().toStdString();
+                ASSERT_TRUE(WaitUntilQuiet(child.processId()))
+                    << child.readAllStandardError().toStdString();
                 ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
             }
             ASSERT_TRUE(child.waitForFinished(10000)) << "left running";

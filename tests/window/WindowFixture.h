@@ -2,6 +2,7 @@
 
 #include "TForm1.h"
 
+#include "OneWordList.h"
 #include "TempFolder.h"
 
 #include <QApplication>
@@ -25,9 +26,7 @@ protected:
     }
     // Starts from a list whose 25 lines all hold word.
     void StartWith(const std::string& word) {
-        std::string list;
-        for (int i = 0; i < 25; ++i)
-            list += word + "\n";
+        const std::string list = OneWordList(word);
         Start(&list);
     }
 

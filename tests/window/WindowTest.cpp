@@ -58,6 +58,29 @@ TEST_F(WindowTest, opensWithDotsEmptyCountersBoldButtonsAndFocusOnButtonA) {
     EXPECT_EQ(form_->ButtonA->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(WindowTest, letterButtonsStandInFourRowsOfSevenAndSixOnA32PixelPitch) {
+    StartWith("kaas");
+    const auto buttons = form_->LetterButtonsInOrder();
+    // Where each row starts in the alphabet; rows 2 and 4 start half a pitch to the right.
+    const int rowStarts[] = {0, 7, 13, 20, 26};
+    for (int row = 0; row < 4; ++row) {
+        for (int i = rowStarts[row]; i < rowStarts[row + 1]; ++i) {
+            const TButton& button = *buttons[i];
+            const QString letter = QChar::fromLatin1(static_cast<char>('A' + i));
+            SCOPED_TRACE(letter.toStdString());
+            EXPECT_EQ(button.objectName(), "Button" + letter);
+            EXPECT_EQ(button.text(), letter);
+            EXPECT_EQ(button.accessibleName(), letter);
+            EXPECT_EQ(button.accessibleDescription(), "Raadt de letter " + letter);
+            const int left = (row % 2 == 0 ? 248 : 264) + 32 * (i - rowStarts[row]);
+            EXPECT_EQ(button.geometry(), QRect(left, 144 + 32 * row, 25, 25));
+            EXPECT_EQ(button.font().pixelSize(), 19);
+            EXPECT_TRUE(button.font().bold());
+            EXPECT_EQ(button.focusPolicy(), Qt::StrongFocus);
+        }
+    }
+}
+
 TEST_F(WindowTest, everyLetterButtonRevealsItsOwnPositionAndUnderlinesItself) {
     const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
     StartWith(alphabet);
