@@ -1,12 +1,17 @@
 #include "WindowFixture.h"
 
 #include "Application.h"
+#include "Edit.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -246,6 +251,64 @@ TEST_F(WindowFixture, DISABLED_paintsThePictureAndPlaysUntilEnded) {
                          shot.pixelColor(5, 460) == picture.pixelColor(5, 460) &&
                          shot.pixelColor(600, 40) == picture.pixelColor(600, 40);
     std::cout << (painted ? "frame: the picture" : "frame: no picture") << std::endl;
+    Application->Run(form_.get());
+}
+
+// The threads of Qt's own pool in this process (their name, as the kernel keeps it).
+int PooledThreads() {
+    int pooled = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        pooled += name == "Thread (pooled)";
+    }
+    return pooled;
+}
+
+// Run only as a child of the tests below: starts from the word list that RAAD_WORD_LIST
+// names, pastes RAAD_PASTE_BYTES letters into the word box and guesses once when asked,
+// says what each message box said and whether the picture was painted, then plays until
+// it is ended.
+TEST_F(WindowFixture, DISABLED_playsWhatItIsGivenUntilEnded) {
+    if (const char* list = std::getenv("RAAD_WORD_LIST"))
+        std::filesystem::create_symlink(list, folder_.path() / "Lexiwoord.txt");
+    // Every box is reported and answered, as a player would.
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            box && box->windowHandle()) {
+            std::cout << "box: " << box->text().toStdString() << std::endl;
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        }
+    });
+    boxes.start(20);
+    Start(nullptr);
+    const QImage shot = form_->grab().toImage();
+    const QImage& picture = form_->Achtergrond->Picture();
+    const bool painted = picture.size() == QSize(960, 720) &&
+                         shot.pixelColor(5, 460) == picture.pixelColor(5, 460) &&
+                         shot.pixelColor(600, 40) == picture.pixelColor(600, 40);
+    std::cout << (painted ? "frame: the picture" : "frame: no picture") << std::endl;
+    if (const char* paste = std::getenv("RAAD_PASTE_BYTES")) {
+        try {
+            auto* data = new QMimeData;
+            data->setData(QStringLiteral("text/plain"), QByteArray(std::atoll(paste), 'p'));
+            QGuiApplication::clipboard()->setMimeData(data);
+        } catch (const std::bad_alloc&) {
+            std::cout << "clipboard: out of memory" << std::endl;
+        }
+        Click(form_->TeRadenWoord);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        std::cout << "word box: " << form_->TeRadenWoord->TextView().size() << " bytes"
+                  << std::endl;
+        Click(form_->ButtonP);
+        QGuiApplication::clipboard()->clear();
+    }
+    // A repaint of the picture around the buttons, as hovering and pressing them causes.
+    form_->Achtergrond->repaint(QRegion(form_->Achtergrond->rect()) - QRegion(300, 150, 200, 100));
+    std::cout << "pooled threads: " << PooledThreads() << std::endl;
+    boxes.stop();
     Application->Run(form_.get());
 }
 
@@ -608,6 +671,78 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
             EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(child.exitCode(), row.plays ? 0 : 1);
             EXPECT_EQ(child.readAllStandardOutput().contains("frame: the picture\n"), row.plays);
+        }
+    }
+}
+
+// Writes a file of letters piece by piece: count lines of length letters each.
+void WriteLetters(const std::filesystem::path& file, int count, std::size_t length) {
+    std::ofstream out(file, std::ios::binary);
+    const std::string piece(1 << 20, 'a');
+    for (int line = 0; line < count; ++line) {
+        for (std::size_t written = 0; written < length; written += piece.size())
+            out.write(piece.data(),
+                      static_cast<std::streamsize>(std::min(piece.size(), length - written)));
+        out << '\n';
+    }
+}
+
+TEST(ProgramUnderLimits, aHugeWordListOrPasteEitherPlaysOrSaysOutOfMemory) {
+    if (Sanitized)
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit in these address spaces";
+    TempFolder lists;
+    const auto words = lists.path() / "25-words-of-10-MiB.txt";
+    const auto line = lists.path() / "a-line-of-200-MiB.txt";
+    WriteLetters(words, 25, 10 * MiB);
+    WriteLetters(line, 1, 200 * MiB);
+    struct Input {
+        const char* name;
+        std::filesystem::path list; // empty: the program's example list
+        const char* paste;          // bytes pasted into the word box, or nullptr
+    };
+    const Input inputs[] = {
+        {"25 words of 10 MiB", words, nullptr},
+        {"a line of 200 MiB", line, nullptr},
+        {"a paste of 200 MB", RAAD_EXAMPLES "/Lexiwoord.txt", "200000000"},
+    };
+    const rlim_t addressSpaces[] = {400 * MiB, 600 * MiB, 1200 * MiB};
+    for (const Input& input : inputs) {
+        for (const rlim_t addressSpace : addressSpaces) {
+            const std::string name = std::string(input.name) + " in an address space of " +
+                                     std::to_string(addressSpace / MiB) + " MB";
+            SCOPED_TRACE(name);
+            QProcessEnvironment environment = Headless();
+            environment.insert("RAAD_WORD_LIST", QString::fromStdString(input.list.string()));
+            if (input.paste)
+                environment.insert("RAAD_PASTE_BYTES", input.paste);
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.setChildProcessModifier(Limited({addressSpace, 8 * MiB}));
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_also_run_disabled_tests",
+                         "--gtest_filter=WindowFixture.DISABLED_playsWhatItIsGivenUntilEnded"});
+            const bool idle = WaitUntilIdle(child);
+            if (idle)
+                ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+            ASSERT_TRUE(child.waitForFinished(10000)) << "left running";
+            const std::string out = child.readAllStandardOutput().toStdString();
+            // What the child said of itself, for the log: its boxes, frame, word box and pool.
+            std::string said;
+            std::istringstream lines(out);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find(": ") != std::string::npos && line.front() != '[' &&
+                    line.rfind("Note", 0) != 0)
+                    said += "; " + line;
+            std::cout << name << said << std::endl;
+            EXPECT_TRUE(idle) << "never came to rest in its event loop\n" << out;
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by a signal\n" << out;
+            EXPECT_EQ(child.exitCode(), 0) << out << child.readAllStandardError().toStdString();
+            const bool played = out.find("frame: the picture\n") != std::string::npos;
+            const bool outOfMemory = out.find("box: Out of memory.\n") != std::string::npos;
+            EXPECT_TRUE(played || outOfMemory) << out;
+            EXPECT_NE(out.find("pooled threads: 0\n"), std::string::npos)
+                << "a paint reached Qt's thread pool\n"
+                << out;
         }
     }
 }
