@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -299,10 +300,13 @@ TEST_F(WindowFixture, DISABLED_playsWhatItIsGivenUntilEnded) {
             std::cout << "clipboard: out of memory" << std::endl;
         }
         Click(form_->TeRadenWoord);
+        QElapsedTimer took;
+        took.start();
         Key(Qt::Key_V, Qt::ControlModifier);
-        std::cout << "word box: " << form_->TeRadenWoord->TextView().size() << " bytes"
-                  << std::endl;
+        std::cout << "word box: " << form_->TeRadenWoord->TextView().size() << " bytes, pasted in "
+                  << took.restart() << " ms" << std::endl;
         Click(form_->ButtonP);
+        std::cout << "a guess: " << took.elapsed() << " ms" << std::endl;
         QGuiApplication::clipboard()->clear();
     }
     // A repaint of the picture around the buttons, as hovering and pressing them causes.
