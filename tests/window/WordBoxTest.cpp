@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -295,8 +296,9 @@ TEST(LongTextInAnEditBox, editsSelectsAndCopiesTheWholeTextWhileQtHoldsAWindow) 
         std::string selected;
         std::string clipboard; // what a copy left on the clipboard, if anything
     };
-    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses) {
-        return [presses](TEdit& edit) {
+    using Presses = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const auto keys = [](Presses presses) {
+        return [presses = std::move(presses)](TEdit& edit) {
             for (const auto& [key, modifiers] : presses)
                 QTest::keyClick(&edit, key, modifiers);
         };
