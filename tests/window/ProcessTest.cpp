@@ -19,8 +19,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -29,6 +31,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -691,9 +694,15 @@ void WriteLetters(const std::filesystem::path& file, int count, std::size_t leng
     }
 }
 
-TEST(ProgramUnderLimits, aHugeWordListOrPasteEitherPlaysOrSaysOutOfMemory) {
-    if (Sanitized)
-        GTEST_SKIP() << "a sanitizer's shadow memory does not fit in these address spaces";
+// One limit a row runs under: its name, and what the child does between fork and exec.
+struct MemoryLimit {
+    std::string name;
+    std::function<void()> apply;
+};
+
+// The huge inputs, each under each limit: it plays (picture painted, exit 0 on SIGTERM) or
+// says "Out of memory." and goes on; none ends by a signal, and no paint reaches the pool.
+void PlayHugeInputs(const std::vector<MemoryLimit>& limits) {
     TempFolder lists;
     const auto words = lists.path() / "25-words-of-10-MiB.txt";
     const auto line = lists.path() / "a-line-of-200-MiB.txt";
@@ -701,19 +710,17 @@ TEST(ProgramUnderLimits, aHugeWordListOrPasteEitherPlaysOrSaysOutOfMemory) {
     WriteLetters(line, 1, 200 * MiB);
     struct Input {
         const char* name;
-        std::filesystem::path list; // empty: the program's example list
-        const char* paste;          // bytes pasted into the word box, or nullptr
+        std::filesystem::path list;
+        const char* paste; // bytes pasted into the word box, or nullptr
     };
     const Input inputs[] = {
         {"25 words of 10 MiB", words, nullptr},
         {"a line of 200 MiB", line, nullptr},
         {"a paste of 200 MB", RAAD_EXAMPLES "/Lexiwoord.txt", "200000000"},
     };
-    const rlim_t addressSpaces[] = {400 * MiB, 600 * MiB, 1200 * MiB};
     for (const Input& input : inputs) {
-        for (const rlim_t addressSpace : addressSpaces) {
-            const std::string name = std::string(input.name) + " in an address space of " +
-                                     std::to_string(addressSpace / MiB) + " MB";
+        for (const MemoryLimit& limit : limits) {
+            const std::string name = std::string(input.name) + " " + limit.name;
             SCOPED_TRACE(name);
             QProcessEnvironment environment = Headless();
             environment.insert("RAAD_WORD_LIST", QString::fromStdString(input.list.string()));
@@ -721,7 +728,7 @@ TEST(ProgramUnderLimits, aHugeWordListOrPasteEitherPlaysOrSaysOutOfMemory) {
                 environment.insert("RAAD_PASTE_BYTES", input.paste);
             QProcess child;
             child.setProcessEnvironment(environment);
-            child.setChildProcessModifier(Limited({addressSpace, 8 * MiB}));
+            child.setChildProcessModifier(limit.apply);
             child.start(QCoreApplication::applicationFilePath(),
                         {"--gtest_also_run_disabled_tests",
                          "--gtest_filter=WindowFixture.DISABLED_playsWhatItIsGivenUntilEnded"});
@@ -749,6 +756,89 @@ TEST(ProgramUnderLimits, aHugeWordListOrPasteEitherPlaysOrSaysOutOfMemory) {
                 << out;
         }
     }
+}
+
+TEST(ProgramUnderLimits, aHugeWordListOrPasteEitherPlaysOrSaysOutOfMemory) {
+    if (Sanitized)
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit in these address spaces";
+    std::vector<MemoryLimit> limits;
+    for (const rlim_t addressSpace : {400 * MiB, 600 * MiB, 1200 * MiB})
+        limits.push_back({"in an address space of " + std::to_string(addressSpace / MiB) + " MB",
+                          Limited({addressSpace, 8 * MiB})});
+    PlayHugeInputs(limits);
+}
+
+// A cgroup (v2) of its own with memory.max, removed again; empty when the machine has none
+// to give, with the reason in why.
+class MemoryGroup {
+public:
+    MemoryGroup(rlim_t limit, std::string& why) {
+        namespace fs = std::filesystem;
+        const fs::path root = "/sys/fs/cgroup";
+        std::ifstream controllers(root / "cgroup.controllers");
+        std::string names;
+        std::getline(controllers, names);
+        if (names.find("memory") == std::string::npos) {
+            why = "no cgroup v2 memory controller at /sys/fs/cgroup (a cgroup v1 machine?)";
+            return;
+        }
+        std::error_code error;
+        path_ = root / ("raad-test-" + std::to_string(::getpid()) + "-" + std::to_string(limit));
+        if (!fs::create_directory(path_, error) || error) {
+            why = "cannot make a cgroup under /sys/fs/cgroup: " + error.message();
+            path_.clear();
+            return;
+        }
+        std::ofstream(path_ / "memory.max") << limit;
+        std::ofstream(path_ / "memory.swap.max") << 0;
+        std::ifstream check(path_ / "memory.max");
+        rlim_t set = 0;
+        if (!(check >> set) || set != limit) {
+            why = "the cgroup takes no memory.max (memory not in the parent's subtree_control)";
+            return;
+        }
+        procs_ = (path_ / "cgroup.procs").string();
+    }
+    ~MemoryGroup() {
+        if (!path_.empty())
+            ::rmdir(path_.c_str());
+    }
+    MemoryGroup(const MemoryGroup&) = delete;
+    MemoryGroup& operator=(const MemoryGroup&) = delete;
+
+    bool usable() const { return !procs_.empty(); }
+    // Between fork and exec: the child joins the group.
+    std::function<void()> Join() const {
+        return [procs = procs_] {
+            DefaultSignals();
+            const int fd = ::open(procs.c_str(), O_WRONLY);
+            if (fd < 0 || ::write(fd, "0\n", 2) != 2)
+                ::_exit(127);
+            ::close(fd);
+        };
+    }
+
+private:
+    std::filesystem::path path_;
+    std::string procs_;
+};
+
+TEST(ProgramUnderLimits, aHugeWordListOrPasteUnderACgroupMemoryLimitEitherPlaysOrSaysSo) {
+    if (Sanitized)
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit in these limits";
+    std::string why;
+    std::vector<std::unique_ptr<MemoryGroup>> groups;
+    std::vector<MemoryLimit> limits;
+    // Not 400 MB: the kernel ends a process past memory.max, where an address-space limit
+    // fails its allocation, and a 200 MiB word or paste peaks at about 440 MiB.
+    for (const rlim_t limit : {600 * MiB, 1200 * MiB}) {
+        groups.push_back(std::make_unique<MemoryGroup>(limit, why));
+        if (!groups.back()->usable())
+            GTEST_SKIP() << why;
+        limits.push_back({"under a cgroup memory.max of " + std::to_string(limit / MiB) + " MB",
+                          groups.back()->Join()});
+    }
+    PlayHugeInputs(limits);
 }
 
 } // namespace
