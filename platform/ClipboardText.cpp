@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr qsizetype Piece = 64 * 1024;
+constexpr qsizetype Piece = qsizetype{64} << 10;
 
 bool IsAscii(QByteArrayView bytes) {
     return std::all_of(bytes.begin(), bytes.end(),

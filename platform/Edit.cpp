@@ -28,7 +28,7 @@ Q_GLOBAL_STATIC(std::vector<TEdit*>, pendingEdits)
 constexpr qsizetype WindowMargin = TEdit::WindowLength / 4;
 
 // Spare room in a long text's buffer, so that typing into it moves bytes but copies no buffer.
-constexpr std::size_t TypingRoom = 64 * 1024;
+constexpr std::size_t TypingRoom = std::size_t{64} << 10;
 
 } // namespace
 
