@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs every benchmark and prints one table; each figure is read against a
 floor measured in the same run.
-usage: report.py BUILD_DIR [--rows startup,decode,wordlist,guess,long_word]"""
+usage: report.py BUILD_DIR [--rows startup,decode,wordlist,guess,long_word,word_box_memory]"""
 import json
 import math
 import os
@@ -14,6 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 import startup  # noqa: E402
+import word_box_memory  # noqa: E402
 
 rows = []
 
@@ -171,7 +172,8 @@ def main():
     # "--rows guess,long_word" runs only those groups.
     only = sys.argv[3].split(",") if len(sys.argv) > 3 and sys.argv[2] == "--rows" else None
     groups = {"startup": startup_rows, "decode": decode_rows, "wordlist": wordlist_rows,
-              "guess": guess_rows, "long_word": long_word_rows}
+              "guess": guess_rows, "long_word": long_word_rows,
+              "word_box_memory": lambda build: word_box_memory.rows(build, row)}
     for name, group in groups.items():
         if only is None or name in only:
             group(build)

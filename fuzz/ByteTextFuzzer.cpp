@@ -1,6 +1,8 @@
 // The edit boxes' conversion: every byte string survives bytes -> text ->
-// bytes, and any text encodes to one byte per code point.
+// bytes, and any text encodes to one byte per code point; the clipboard's
+// UTF-8, converted piece by piece, reads as the whole converted at once.
 #include "AnsiCodePage.h"
+#include "ClipboardText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,5 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check((!pair && back[i] == typed[unit]) || encoded[i] == '?');
         unit += pair ? 2 : 1;
     }
+
+    std::string pasted;
+    const std::size_t characters = AppendAnsiFromUtf8(pasted, QByteArrayView(bytes));
+    Check(pasted == EncodeAnsi(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(size))));
+    Check(characters == pasted.size());
     return 0;
 }

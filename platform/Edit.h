@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,15 +29,28 @@ protected:
 // so a long text changes hands without a copy. Outside a handler a written text shows at
 // once; inside one (see EditTextBatch) the widget shows it only when the
 // handler ends or a modal box opens, so a text written piece by piece is laid
-// out once. Whatever the player types is part of the bytes at once. A text far
-// longer than any word is shown without shaping, which halves Qt's cost of it;
-// words look as in a plain QLineEdit.
+// out once. Whatever the player types is part of the bytes at once.
+//
+// Qt's layout costs tens of bytes a character and a relayout at every caret
+// blink, so a text far longer than any word (over WholeShownLength) is given to
+// QLineEdit only as a window of WindowLength characters around the caret, moved
+// as the caret nears its edge. text(), cursorPosition(), selectedText() and the
+// other members below speak of the whole text; QLineEdit's own ones, and
+// QLineEdit's accessible interface, of the window. Shorter texts are QLineEdit's
+// whole and look and behave exactly as in a plain one. Keys, the context menu
+// and the clipboard work on the whole text; undo covers edits since the window
+// last moved.
 class TEdit : public QLineEdit {
 public:
+    static constexpr qsizetype WholeShownLength = 4096;
+    static constexpr qsizetype WindowLength = 2048;
+
     explicit TEdit(QWidget* parent);
     ~TEdit() override;
 
     std::string TextBytes() const;
+    // The whole text without a copy, valid until the next change of it.
+    std::string_view TextView() const;
     // Replaces the whole text and shows it from its first character.
     void SetTextBytes(const std::string& bytes);
     // As SetTextBytes with the source's bytes, read when the widget shows them and by
@@ -44,26 +59,74 @@ public:
     void SetTextSource(const EditBytesSource* source);
     // A source about to go: the box keeps a copy of its bytes if it still shows them.
     void Release(const EditBytesSource* source);
+    // Gives the box's own bytes away and reads them from source from now on, which
+    // holds the same bytes (taken from the result) before the box reads them again.
+    std::string HandOverBytes(const EditBytesSource* source);
     // Changes at every write and at every change of the player's.
     std::uint64_t Revision() const { return revision_; }
+    // Raised after every change of the whole text, by a write once it shows and by the player.
+    std::function<void()> OnChange;
+
+    // The whole text, the insertion point and the selection in characters of the
+    // whole text (one a byte). The anchor is where a selection began; it equals
+    // the caret when nothing is selected.
+    QString text() const;
+    qsizetype Caret() const;
+    qsizetype Anchor() const;
+    int cursorPosition() const { return static_cast<int>(Caret()); }
+    QString selectedText() const;
+    // Moves the caret; keepAnchor extends the selection to it.
+    void MoveCaret(qsizetype caret, bool keepAnchor = false);
+    void setCursorPosition(int caret) { MoveCaret(caret); }
+    void SetSelection(qsizetype anchor, qsizetype caret);
+    void selectAll() { SetSelection(0, Length()); }
+    // Inserts in place of the selection, as typing does.
+    void insert(const QString& text);
+    // Pastes the clipboard's text in place of the selection.
+    void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
+    // The first character of the whole text that QLineEdit holds.
+    qsizetype WindowStart() const { return windowed_ ? windowStart_ : 0; }
 
 protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     friend void ShowPendingEditTexts();
+    qsizetype Length() const { return static_cast<qsizetype>(TextView().size()); }
+    std::string& OwnBytes();
     void ShowBytes();
+    void ShowWindowAround(qsizetype caret);
+    void ShowSelection();
     void TakeWidgetText(const QString& text);
+    void TakeWidgetCaret();
+    void ShowWindowLater();
+    void KeepWindowAroundCaret();
+    void Splice(qsizetype from, qsizetype count, std::string_view bytes);
+    void Replace(qsizetype from, qsizetype to, std::string_view bytes);
+    void Adopt(std::string whole, qsizetype caret);
+    void Edited(qsizetype caret);
+    void CopySelection();
+    void DeleteSelection();
+    bool HandleWholeTextKey(QKeyEvent* event);
     void MarkPending();
-    void SetUnshaped(bool unshaped);
+    void Changed();
 
     std::string bytes_;                       // unless source_
     const EditBytesSource* source_ = nullptr; // or null
     std::uint64_t revision_ = 0;
-    bool pending_ = false;  // the widget does not show bytes_ yet
-    bool showing_ = false;  // the widget's text is being set from bytes_
-    bool unshaped_ = false; // the font skips shaping, for a text far longer than a word
+    bool pending_ = false; // the widget does not show bytes_ yet
+    bool showing_ = false; // the widget's text is being set from bytes_
+    // While windowed_, QLineEdit holds the characters from windowStart_ on, and
+    // anchor_ and caret_ are the whole text's; else QLineEdit holds it all.
+    bool windowed_ = false;
+    qsizetype windowStart_ = 0;
+    qsizetype shownLength_ = 0; // whole-text characters in the window
+    qsizetype anchor_ = 0;
+    qsizetype caret_ = 0;
 };
 
 // While one exists (RunHandler holds one), written edit box texts wait for

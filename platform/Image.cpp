@@ -27,5 +27,13 @@ const QImage& TImage::Picture() {
 
 void TImage::paintEvent(QPaintEvent* event) {
     // Where there is no picture (a broken one, say), the form's colour shows through.
-    QPainter(this).drawImage(event->rect().topLeft(), Picture(), event->rect());
+    const QImage& picture = Picture();
+    QPainter painter(this);
+    // One rectangle of the region at a time, each a plain copy: a clip of many rectangles
+    // (the region around the buttons) would send the picture through Qt's span
+    // blending, which splits large areas over Qt's thread pool.
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect, Qt::ReplaceClip);
+        painter.drawImage(rect.topLeft(), picture, rect);
+    }
 }

@@ -3,6 +3,7 @@
 #include "Edit.h"
 #include "Form.h"
 #include "WindowFrame.h"
+#include "WindowGone.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,6 +39,7 @@ public:
         const QPointer<QWidget> previous = QApplication::activeWindow();
         // The window behind the box shows the texts written so far.
         ShowPendingEditTexts();
+        const CloseWhenWindowGone closed(*this);
         // Without a parent the box stands on the screen rather than on a window.
         exec();
         // Without a window manager (or with a strict one) nothing else reactivates it.

@@ -86,7 +86,9 @@ FormView::~FormView() {
 Text FormView::GetWordBoxText() {
     TEdit& box = *form_.TeRadenWoord;
     if (box.Revision() != wordBoxRevision_) {
-        wordBox_ = box.TextBytes();
+        // The box's bytes move over; the box reads them back from here.
+        wordBox_ = Text(box.HandOverBytes(this));
+        shownIn_ = &box;
         wordBoxRevision_ = box.Revision();
     }
     return wordBox_;
@@ -153,7 +155,7 @@ void FormView::EndGuess() {
 
 void FormView::DescribeWordBox() {
     Describe(form_.TeRadenWoord,
-             QStringLiteral("Het te raden woord: ") + SpelledBox(GetWordBoxText()));
+             QStringLiteral("Het te raden woord: ") + SpelledBox(form_.TeRadenWoord->TextView()));
 }
 
 // Said before any reset: the boxes and the state still hold the guess's result.

@@ -34,7 +34,7 @@ TForm1::TForm1() : view_(*this) {
     BuildLayout(*this);
     FitScrollRangeToControls();
     // Typing as well as the game changes the word box.
-    connect(TeRadenWoord, &QLineEdit::textChanged, this, [this] { view_.DescribeWordBox(); });
+    TeRadenWoord->OnChange = [this] { view_.DescribeWordBox(); };
     // An error escaping the creation handler goes to the error box, and the
     // creation of the window completes all the same.
     RunHandler([this] { FormCreate(this); });

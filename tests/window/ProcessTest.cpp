@@ -1,14 +1,20 @@
 #include "WindowFixture.h"
 
 #include "Application.h"
+#include "Edit.h"
 #include "OneWordList.h"
 #include "QuietProcess.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -16,8 +22,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -26,6 +34,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -212,6 +221,71 @@ public:
     }
 };
 
+// The threads of Qt's own pool in this process (their name, as the kernel keeps it).
+int PooledThreads() {
+    int pooled = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        pooled += name == "Thread (pooled)";
+    }
+    return pooled;
+}
+
+// Starts from the word list that RAAD_WORD_LIST
+// names, pastes RAAD_PASTE_BYTES letters into the word box and guesses once when asked,
+// says what each message box said and whether the picture was painted, then plays until
+// it is ended.
+class PlaysWhatItIsGivenUntilEnded : public WindowFixture {
+public:
+    void TestBody() override {
+        if (const char* list = std::getenv("RAAD_WORD_LIST"))
+            std::filesystem::create_symlink(list, folder_.path() / "Lexiwoord.txt");
+        // Every box is reported and answered, as a player would.
+        QTimer boxes;
+        QObject::connect(&boxes, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                box && box->windowHandle()) {
+                std::cout << "box: " << box->text().toStdString() << std::endl;
+                QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            }
+        });
+        boxes.start(20);
+        Start(nullptr);
+        const QImage shot = form_->grab().toImage();
+        const QImage& picture = form_->Achtergrond->Picture();
+        const bool painted = picture.size() == QSize(960, 720) &&
+                             shot.pixelColor(5, 460) == picture.pixelColor(5, 460) &&
+                             shot.pixelColor(600, 40) == picture.pixelColor(600, 40);
+        std::cout << (painted ? "frame: the picture" : "frame: no picture") << std::endl;
+        if (const char* paste = std::getenv("RAAD_PASTE_BYTES")) {
+            try {
+                auto* data = new QMimeData;
+                data->setData(QStringLiteral("text/plain"), QByteArray(std::atoll(paste), 'p'));
+                QGuiApplication::clipboard()->setMimeData(data);
+            } catch (const std::bad_alloc&) {
+                std::cout << "clipboard: out of memory" << std::endl;
+            }
+            Click(form_->TeRadenWoord);
+            QElapsedTimer took;
+            took.start();
+            Key(Qt::Key_V, Qt::ControlModifier);
+            std::cout << "word box: " << form_->TeRadenWoord->TextView().size()
+                      << " bytes, pasted in " << took.restart() << " ms" << std::endl;
+            Click(form_->ButtonP);
+            std::cout << "a guess: " << took.elapsed() << " ms" << std::endl;
+            QGuiApplication::clipboard()->clear();
+        }
+        // A repaint of the picture around the buttons, as hovering and pressing them causes.
+        form_->Achtergrond->repaint(QRegion(form_->Achtergrond->rect()) -
+                                    QRegion(300, 150, 200, 100));
+        std::cout << "pooled threads: " << PooledThreads() << std::endl;
+        boxes.stop();
+        Application->Run(form_.get());
+    }
+};
+
 template <class Helper> void RegisterChildHelper(const char* name) {
     testing::RegisterTest(ChildHelpers, name, nullptr, nullptr, __FILE__, __LINE__,
                           []() -> WindowFixture* { return new Helper; });
@@ -222,6 +296,7 @@ template <class Helper> void RegisterChildHelper(const char* name) {
         return false;
     RegisterChildHelper<ReportsTheWindowAsShown>("reportsTheWindowAsShown");
     RegisterChildHelper<PaintsThePictureAndPlaysUntilEnded>("paintsThePictureAndPlaysUntilEnded");
+    RegisterChildHelper<PlaysWhatItIsGivenUntilEnded>("playsWhatItIsGivenUntilEnded");
     return true;
 }();
 
@@ -630,6 +705,162 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
             EXPECT_EQ(child.readAllStandardOutput().contains("frame: the picture\n"), row.plays);
         }
     }
+}
+
+// Writes a file of letters piece by piece: count lines of length letters each.
+void WriteLetters(const std::filesystem::path& file, int count, std::size_t length) {
+    std::ofstream out(file, std::ios::binary);
+    const std::string piece(1 << 20, 'a');
+    for (int line = 0; line < count; ++line) {
+        for (std::size_t written = 0; written < length; written += piece.size())
+            out.write(piece.data(),
+                      static_cast<std::streamsize>(std::min(piece.size(), length - written)));
+        out << '\n';
+    }
+}
+
+// One limit a row runs under: its name, and what the child does between fork and exec.
+struct MemoryLimit {
+    std::string name;
+    std::function<void()> apply;
+};
+
+// The huge inputs, each under each limit: it plays (picture painted, exit 0 on SIGTERM) or
+// says "Out of memory." and goes on; none ends by a signal, and no paint reaches the pool.
+void PlayHugeInputs(const std::vector<MemoryLimit>& limits) {
+    TempFolder lists;
+    const auto words = lists.path() / "25-words-of-10-MiB.txt";
+    const auto line = lists.path() / "a-line-of-200-MiB.txt";
+    WriteLetters(words, 25, 10 * MiB);
+    WriteLetters(line, 1, 200 * MiB);
+    struct Input {
+        const char* name;
+        std::filesystem::path list;
+        const char* paste; // bytes pasted into the word box, or nullptr
+    };
+    const Input inputs[] = {
+        {"25 words of 10 MiB", words, nullptr},
+        {"a line of 200 MiB", line, nullptr},
+        {"a paste of 200 MB", RAAD_EXAMPLES "/Lexiwoord.txt", "200000000"},
+    };
+    for (const Input& input : inputs) {
+        for (const MemoryLimit& limit : limits) {
+            const std::string name = std::string(input.name) + " " + limit.name;
+            SCOPED_TRACE(name);
+            QProcessEnvironment environment = Headless();
+            environment.insert("RAAD_WORD_LIST", QString::fromStdString(input.list.string()));
+            if (input.paste)
+                environment.insert("RAAD_PASTE_BYTES", input.paste);
+            QProcess child;
+            child.setChildProcessModifier(limit.apply);
+            StartChildHelper(child, "playsWhatItIsGivenUntilEnded", environment);
+            const bool idle = WaitUntilQuiet(child.processId());
+            if (idle)
+                ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+            ASSERT_TRUE(child.waitForFinished(10000)) << "left running";
+            const std::string out = child.readAllStandardOutput().toStdString();
+            // What the child said of itself, for the log: its boxes, frame, word box and pool.
+            std::string said;
+            std::istringstream lines(out);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find(": ") != std::string::npos && line.front() != '[' &&
+                    line.rfind("Note", 0) != 0)
+                    said += "; " + line;
+            std::cout << name << said << std::endl;
+            EXPECT_TRUE(idle) << "never came to rest in its event loop\n" << out;
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by a signal\n" << out;
+            EXPECT_EQ(child.exitCode(), 0) << out << child.readAllStandardError().toStdString();
+            const bool played = out.find("frame: the picture\n") != std::string::npos;
+            const bool outOfMemory = out.find("box: Out of memory.\n") != std::string::npos;
+            EXPECT_TRUE(played || outOfMemory) << out;
+            EXPECT_NE(out.find("pooled threads: 0\n"), std::string::npos)
+                << "a paint reached Qt's thread pool\n"
+                << out;
+        }
+    }
+}
+
+TEST(ProgramUnderLimits, aHugeWordListOrPasteEitherPlaysOrSaysOutOfMemory) {
+    if (Sanitized)
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit in these address spaces";
+    std::vector<MemoryLimit> limits;
+    for (const rlim_t addressSpace : {400 * MiB, 600 * MiB, 1200 * MiB})
+        limits.push_back({"in an address space of " + std::to_string(addressSpace / MiB) + " MB",
+                          Limited({addressSpace, 8 * MiB})});
+    PlayHugeInputs(limits);
+}
+
+// A cgroup (v2) of its own with memory.max, removed again; empty when the machine has none
+// to give, with the reason in why.
+class MemoryGroup {
+public:
+    MemoryGroup(rlim_t limit, std::string& why) {
+        namespace fs = std::filesystem;
+        const fs::path root = "/sys/fs/cgroup";
+        std::ifstream controllers(root / "cgroup.controllers");
+        std::string names;
+        std::getline(controllers, names);
+        if (names.find("memory") == std::string::npos) {
+            why = "no cgroup v2 memory controller at /sys/fs/cgroup (a cgroup v1 machine?)";
+            return;
+        }
+        std::error_code error;
+        path_ = root / ("raad-test-" + std::to_string(::getpid()) + "-" + std::to_string(limit));
+        if (!fs::create_directory(path_, error) || error) {
+            why = "cannot make a cgroup under /sys/fs/cgroup: " + error.message();
+            path_.clear();
+            return;
+        }
+        std::ofstream(path_ / "memory.max") << limit;
+        std::ofstream(path_ / "memory.swap.max") << 0;
+        std::ifstream check(path_ / "memory.max");
+        rlim_t set = 0;
+        if (!(check >> set) || set != limit) {
+            why = "the cgroup takes no memory.max (memory not in the parent's subtree_control)";
+            return;
+        }
+        procs_ = (path_ / "cgroup.procs").string();
+    }
+    ~MemoryGroup() {
+        if (!path_.empty())
+            ::rmdir(path_.c_str());
+    }
+    MemoryGroup(const MemoryGroup&) = delete;
+    MemoryGroup& operator=(const MemoryGroup&) = delete;
+
+    bool usable() const { return !procs_.empty(); }
+    // Between fork and exec: the child joins the group.
+    std::function<void()> Join() const {
+        return [procs = procs_] {
+            DefaultSignals();
+            const int fd = ::open(procs.c_str(), O_WRONLY);
+            if (fd < 0 || ::write(fd, "0\n", 2) != 2)
+                ::_exit(127);
+            ::close(fd);
+        };
+    }
+
+private:
+    std::filesystem::path path_;
+    std::string procs_;
+};
+
+TEST(ProgramUnderLimits, aHugeWordListOrPasteUnderACgroupMemoryLimitEitherPlaysOrSaysSo) {
+    if (Sanitized)
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit in these limits";
+    std::string why;
+    std::vector<std::unique_ptr<MemoryGroup>> groups;
+    std::vector<MemoryLimit> limits;
+    // Not 400 MB: the kernel ends a process past memory.max, where an address-space limit
+    // fails its allocation, and a 200 MiB word or paste peaks at about 440 MiB.
+    for (const rlim_t limit : {600 * MiB, 1200 * MiB}) {
+        groups.push_back(std::make_unique<MemoryGroup>(limit, why));
+        if (!groups.back()->usable())
+            GTEST_SKIP() << why;
+        limits.push_back({"under a cgroup memory.max of " + std::to_string(limit / MiB) + " MB",
+                          groups.back()->Join()});
+    }
+    PlayHugeInputs(limits);
 }
 
 } // namespace
