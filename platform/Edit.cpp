@@ -16,6 +16,7 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace {
@@ -80,10 +81,18 @@ void TEdit::SetTextSource(const EditBytesSource* source) {
     MarkPending();
 }
 
-void TEdit::Release(const EditBytesSource* source) {
+void TEdit::Release(const EditBytesSource* source) noexcept {
     if (source_ != source)
         return;
-    bytes_ = source_->EditBytes();
+    try {
+        bytes_ = source_->EditBytes();
+    } catch (const std::bad_alloc&) {
+        // A source goes when the window does; a box that cannot copy it is left empty
+        // rather than ending the program on its way out.
+        std::string().swap(bytes_);
+        ++revision_;
+        pending_ = true;
+    }
     source_ = nullptr;
 }
 

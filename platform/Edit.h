@@ -57,8 +57,9 @@ public:
     // TextBytes, until the next write, the player's change or Release. The source
     // keeps them alive and changes them only with a new call of this.
     void SetTextSource(const EditBytesSource* source);
-    // A source about to go: the box keeps a copy of its bytes if it still shows them.
-    void Release(const EditBytesSource* source);
+    // A source about to go: the box keeps a copy of its bytes if it still shows them,
+    // or is emptied when there is no memory for one. Safe in a destructor.
+    void Release(const EditBytesSource* source) noexcept;
     // Gives the box's own bytes away and reads them from source from now on, which
     // holds the same bytes (taken from the result) before the box reads them again.
     std::string HandOverBytes(const EditBytesSource* source);
