@@ -241,6 +241,9 @@ void PlaceOnShow(QWidget& window, const Placer& place) {
             Qt::QueuedConnection);
         return;
     }
+    // Qt scales an unset base size of -1 with the window: at scale 2 the
+    // window manager would read -2 and make the window 65534 pixels wide.
+    window.windowHandle()->setBaseSize(QSize(0, 0));
     const std::optional<QMargins> frame = FrameExtents(window);
     const QRect area = DeviceAvailableArea(window);
     if (frame && !frame->isNull()) {
