@@ -206,8 +206,22 @@ int& StartArguments(int argc, char** argv) {
     return qtArgc;
 }
 
+// Once started, a fatal error of Qt's (the display's connection lost, say)
+// ends the program in one line and with code 1, as a display that cannot be
+// opened does, rather than with a core file.
+void AfterStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        handlerBeforeStart(type, context, text);
+        return;
+    }
+    std::fprintf(stderr, "%s: %s (%s)\n", program_invocation_short_name,
+                 qPrintable(text.simplified()), qPrintable(DisplaySettings()));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 void ReleaseStartMessages() {
-    qInstallMessageHandler(handlerBeforeStart);
+    qInstallMessageHandler(AfterStartMessage);
     waylandHeld.store(false);
     std::vector<HeldMessage> messages;
     QString missing;

@@ -40,8 +40,9 @@ public:
         const QPointer<QWidget> previous = QApplication::activeWindow();
         const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
         // A compositor keeps a box above its window only when told whose box it is.
-        if (QWidget* behind = previous ? previous.data() : ShownWindow(); wayland && behind)
+        if (QWidget* behind = previous ? previous.data() : ShownWindow(); wayland && behind) {
             windowHandle()->setTransientParent(behind->windowHandle());
+        }
         // The window behind the box shows the texts written so far.
         ShowPendingEditTexts();
         // Without a parent the box stands on the screen rather than on a window.
