@@ -241,6 +241,13 @@ void PlaceOnShow(QWidget& window, const Placer& place) {
             Qt::QueuedConnection);
         return;
     }
+    if (!X11Connection()) {
+        // Elsewhere (offscreen, say) no window manager frames the window.
+        const QRect placed = place(DeviceAvailableArea(window), {}, scale);
+        if (placed != window.geometry())
+            window.setGeometry(placed);
+        return;
+    }
     // Qt scales an unset base size of -1 with the window: at scale 2 the
     // window manager would read -2 and make the window 65534 pixels wide.
     window.windowHandle()->setBaseSize(QSize(0, 0));
