@@ -242,8 +242,9 @@ void PlaceOnShow(QWidget& window, const Placer& place) {
         return;
     }
     if (!X11Connection()) {
-        // Elsewhere (offscreen, say) no window manager frames the window.
-        const QRect placed = place(DeviceAvailableArea(window), {}, scale);
+        // Elsewhere (offscreen, say) the frame is the platform's own, known at once.
+        const QRect placed =
+            place(DeviceAvailableArea(window), FrameExtents(window).value_or(QMargins()), scale);
         if (placed != window.geometry())
             window.setGeometry(placed);
         return;
