@@ -20,6 +20,32 @@
 
 namespace {
 
+// A compositor gives the keyboard to whichever window is clicked, also to the
+// window that an open box blocks, where no key does anything; as under X11,
+// the box then asks for the activation itself.
+class KeepsTheKeyboard : public QObject {
+public:
+    KeepsTheKeyboard(QWidget& box, QWidget& behind) : QObject(&box), box_(box) {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                [this, blocked = behind.windowHandle()](QWindow* focused) {
+                    if (focused == blocked && box_.isVisible())
+                        QMetaObject::invokeMethod(
+                            this, [this] { Activate(); }, Qt::QueuedConnection);
+                });
+    }
+
+private:
+    void Activate() {
+        // A compositor without xdg-activation refuses, and Qt would warn of it each time.
+        const QtMessageHandler before =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        box_.activateWindow();
+        qInstallMessageHandler(before);
+    }
+
+    QWidget& box_;
+};
+
 class PlatformMessageBox : public QMessageBox {
 public:
     // A lone button is also the escape button, which keeps the close box
@@ -42,6 +68,7 @@ public:
         // A compositor keeps a box above its window only when told whose box it is.
         if (QWidget* behind = previous ? previous.data() : ShownWindow(); wayland && behind) {
             windowHandle()->setTransientParent(behind->windowHandle());
+            new KeepsTheKeyboard(*this, *behind);
         }
         // The window behind the box shows the texts written so far.
         ShowPendingEditTexts();
