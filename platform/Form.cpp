@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Accessible.h"
+#include "Placement.h"
 #include "WindowFrame.h"
 
 #include <QGuiApplication>
@@ -11,7 +12,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
-#include <cmath>
 
 // Paints the form's colour itself: a colour set in a palette would pass on to
 // every control on it.
@@ -72,6 +72,7 @@ TForm::TForm() : scroller_(new FormScroller(this)), client_(new TFormClient) {
     // Created before the layout moves it: the window system then places the
     // client area where it is asked to, whatever frame it has learnt of.
     create();
+    RequestFrameExtents(*this);
 }
 
 QWidget* TForm::Client() const {
@@ -98,60 +99,10 @@ void TForm::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     // Sent before the window is mapped, so the window opens where it fits.
-    const QPoint framePosition = pos();
-    const QMargins frame = FrameExtents(*this);
-    const QRect fitted = FitWindow(DeviceAvailableArea(*this), frame, QRect(framePosition, size()),
-                                   devicePixelRatioF());
-    if (fitted != geometry())
-        setGeometry(fitted);
-}
-
-namespace {
-
-struct Span {
-    int start, length;
-};
-
-// One axis: the client's start wanted (device pixels) and its length (device-
-// independent), fitted with the frame's two sides into [first, end) of device
-// pixels.
-Span Fitted(int wantedStart, int length, int first, int end, int before, int after, qreal scale) {
-    const int lowest = static_cast<int>(std::ceil((first + before) / scale));
-    const int last = static_cast<int>(std::floor((end - after) / scale));
-    const int fitted = std::clamp(length, 0, std::max(0, last - lowest));
-    const int wanted = static_cast<int>(std::lround(wantedStart / scale));
-    return {std::clamp(wanted, lowest, std::max(lowest, last - fitted)), fitted};
-}
-
-QRect Fitted(QRect available, QMargins frame, QPoint wantedClient, QSize size, qreal scale) {
-    const Span across =
-        Fitted(wantedClient.x(), size.width(), available.left(),
-               available.left() + available.width(), frame.left(), frame.right(), scale);
-    const Span down =
-        Fitted(wantedClient.y(), size.height(), available.top(),
-               available.top() + available.height(), frame.top(), frame.bottom(), scale);
-    return {across.start, down.start, across.length, down.length};
-}
-
-int Scaled(int length, qreal scale) {
-    return static_cast<int>(std::lround(length * scale));
-}
-
-} // namespace
-
-QRect FitWindow(QRect available, QMargins frame, QRect window, qreal scale) {
-    const QPoint client(Scaled(window.left(), scale) + frame.left(),
-                        Scaled(window.top(), scale) + frame.top());
-    return Fitted(available, frame, client, window.size(), scale);
-}
-
-QPoint CentredClientPosition(QRect available, QMargins frame, QSize clientSize, qreal scale) {
-    const QSize outer(Scaled(clientSize.width(), scale) + frame.left() + frame.right(),
-                      Scaled(clientSize.height(), scale) + frame.top() + frame.bottom());
-    const QPoint client(available.left() + (available.width() - outer.width()) / 2 + frame.left(),
-                        available.top() + (available.height() - outer.height()) / 2 + frame.top());
-    // Only the position: a box keeps its size, and its frame's corner stays in the area.
-    return Fitted(available, frame, client, QSize(0, 0), scale).topLeft();
+    const QRect wanted(pos(), size());
+    PlaceOnShow(*this, [wanted](QRect available, QMargins frame, qreal scale) {
+        return FitWindow(available, frame, wanted, scale);
+    });
 }
 
 QPoint ScrolledToShow(QRect visible, QRect control) {

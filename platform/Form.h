@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QMargins>
 #include <QObject>
 #include <QRect>
 #include <QWidget>
@@ -41,18 +40,6 @@ private:
     QScrollArea* scroller_;
     TFormClient* client_;
 };
-
-// The window asked for (its frame's top-left corner and its client size, in
-// device-independent pixels) moved and shrunk so that its whole frame lies in
-// the available area; the result is its client area, in device-independent
-// pixels. The area and the frame are in device pixels, scale of them to one
-// device-independent pixel; a fractional pixel never reaches out of the area.
-QRect FitWindow(QRect available, QMargins frame, QRect window, qreal scale);
-
-// The client area's top-left corner, in device-independent pixels, that centres
-// a window of that client size with its frame in the available area (device
-// pixels), kept within it as FitWindow keeps a window.
-QPoint CentredClientPosition(QRect available, QMargins frame, QSize clientSize, qreal scale);
 
 // The top-left corner of the visible part of the client area, scrolled just far
 // enough to show the whole control, or its top-left part where it is larger.

@@ -1,7 +1,7 @@
 #include "MessageBox.h"
 
 #include "Edit.h"
-#include "Form.h"
+#include "Placement.h"
 #include "WindowFrame.h"
 #include "WindowGone.h"
 
@@ -16,9 +16,36 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
+
+// A compositor gives the keyboard to whichever window is clicked, also to the
+// window that an open box blocks, where no key does anything; as under X11,
+// the box then asks for the activation itself.
+class KeepsTheKeyboard : public QObject {
+public:
+    KeepsTheKeyboard(QWidget& box, QWidget& behind) : QObject(&box), box_(box) {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                [this, blocked = behind.windowHandle()](QWindow* focused) {
+                    if (focused == blocked && box_.isVisible())
+                        QMetaObject::invokeMethod(
+                            this, [this] { Activate(); }, Qt::QueuedConnection);
+                });
+    }
+
+private:
+    void Activate() {
+        // A compositor without xdg-activation refuses, and Qt would warn of it each time.
+        const QtMessageHandler before =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        box_.activateWindow();
+        qInstallMessageHandler(before);
+    }
+
+    QWidget& box_;
+};
 
 class PlatformMessageBox : public QMessageBox {
 public:
@@ -29,6 +56,7 @@ public:
         // Created before it is first placed: the window system then puts the
         // client area where it is asked to, whatever frame it has learnt of.
         create();
+        RequestFrameExtents(*this);
     }
 
     void Run() {
@@ -37,13 +65,20 @@ public:
         for (QAbstractButton* button : this->buttons())
             button->setIcon(QIcon());
         const QPointer<QWidget> previous = QApplication::activeWindow();
+        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        // A compositor keeps a box above its window only when told whose box it is.
+        if (QWidget* behind = previous ? previous.data() : ShownWindow(); wayland && behind) {
+            windowHandle()->setTransientParent(behind->windowHandle());
+            new KeepsTheKeyboard(*this, *behind);
+        }
         // The window behind the box shows the texts written so far.
         ShowPendingEditTexts();
         const CloseWhenWindowGone closed(*this);
         // Without a parent the box stands on the screen rather than on a window.
         exec();
-        // Without a window manager (or with a strict one) nothing else reactivates it.
-        if (previous && previous->isVisible())
+        // Without a window manager (or with a strict one) nothing else reactivates it;
+        // a compositor gives the focus back itself, and refuses to be asked.
+        if (previous && previous->isVisible() && !wayland)
             previous->activateWindow();
     }
 
@@ -71,12 +106,20 @@ protected:
         if (event->spontaneous())
             return;
         FitToText();
-        setGeometry(QRect(CentredClientPosition(DeviceAvailableArea(*this), FrameExtents(*this),
-                                                size(), devicePixelRatioF()),
-                          size()));
+        PlaceOnShow(*this, [size = size()](QRect available, QMargins frame, qreal scale) {
+            return QRect(CentredClientPosition(available, frame, size, scale), size);
+        });
     }
 
 private:
+    // The first visible window that is not a box: the one the box is about.
+    QWidget* ShownWindow() const {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != this && window->isVisible() && !qobject_cast<QDialog*>(window))
+                return window;
+        return nullptr;
+    }
+
     void FitToText() {
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (!label)

@@ -129,6 +129,8 @@ TEST(ProgramWithoutDisplay, saysSoInOneLineAndExitsWithCodeOne) {
         const char* variable;
         const char* value;
         const char* line;
+        // libwayland wants it, and says so itself when it is not set.
+        bool runtimeDirectory = false;
     };
     const Row rows[] = {
         {"no display named", nullptr, nullptr,
@@ -137,15 +139,24 @@ TEST(ProgramWithoutDisplay, saysSoInOneLineAndExitsWithCodeOne) {
          "raadhetwoord: cannot connect to the display (DISPLAY=:4097)\n"},
         {"a Wayland display that nobody serves", "WAYLAND_DISPLAY", "raad-nobody-listens",
          "raadhetwoord: cannot connect to the display (WAYLAND_DISPLAY=raad-nobody-listens)\n"},
+        {"a Wayland display that nobody serves, with a runtime directory", "WAYLAND_DISPLAY",
+         "raad-nobody-listens",
+         "raadhetwoord: cannot connect to the display (WAYLAND_DISPLAY=raad-nobody-listens)\n",
+         true},
+        {"a platform plugin that is not installed", "QT_QPA_PLATFORM", "raad-no-such-plugin",
+         "raadhetwoord: cannot load the Qt platform plugin \"raad-no-such-plugin\" "
+         "(QT_QPA_PLATFORM=raad-no-such-plugin)\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempFolder folder;
         std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name :
-             {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
+                                 "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
             environment.remove(name);
+        if (row.runtimeDirectory)
+            environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.path().string()));
         if (row.variable)
             environment.insert(row.variable, row.value);
         QProcess program;

@@ -1,4 +1,5 @@
 #include "Form.h"
+#include "Placement.h"
 #include "MessageBox.h"
 #include "MessageBoxes.h"
 #include "WindowFixture.h"
