@@ -4,6 +4,7 @@
 #include "MainIcon.h"
 #include "StartUpWork.h"
 #include "TForm1.h"
+#include "ThreadProbe.h"
 
 int main(int argc, char** argv) {
     ExitUnlessThreadsCanStart();
