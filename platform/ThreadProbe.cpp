@@ -12,8 +12,9 @@
 
 namespace {
 
-// The start-up workers, Qt's X event reader and its D-Bus thread.
-constexpr int ThreadsAtOnce = 4;
+// The three start-up workers (session bus, fonts, picture), Qt's X event
+// reader and its D-Bus thread.
+constexpr int ThreadsAtOnce = 5;
 
 std::mutex threadsHeld;
 
