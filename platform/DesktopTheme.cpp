@@ -229,7 +229,11 @@ std::optional<DesktopPlaces> ChooseDesktopTheme() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") || !DesktopPlatform() ||
         !QtWouldLoadGtkThemeOnGnome())
         return std::nullopt;
+    // Qt loads the first theme plugin it finds among the named theme and the
+    // desktop's; a program that leaves the desktop's aside is left with the
+    // named one, built into Qt.
     qputenv("QT_QPA_PLATFORMTHEME", "gnome");
+    QGuiApplication::setDesktopSettingsAware(false);
     DesktopPlaces places;
     places.gtkTheme = qEnvironmentVariable("GTK_THEME");
     const QString home = qEnvironmentVariable("HOME");
@@ -266,6 +270,8 @@ bool IsDark(const DesktopSettings& settings) {
 }
 
 void ApplyDesktopSettings(const DesktopSettings& settings) {
+    // The theme is chosen; from here on Qt follows the desktop as ever (its icon theme, say).
+    QGuiApplication::setDesktopSettingsAware(true);
     if (IsDark(settings))
         QApplication::setPalette(Dark());
     // GTK's own defaults where the desktop says nothing.

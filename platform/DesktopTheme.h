@@ -50,6 +50,8 @@ DesktopSettings ReadDesktopSettings(const DesktopPlaces& places);
 bool IsDark(const DesktopSettings& settings);
 
 // Gives the application what the GTK 3 theme would: Qt's dark palette for a
-// dark GTK theme, the desktop's font and the cursor's blink. Before the first
-// widget.
+// dark GTK theme, the desktop's font and the cursor's blink; and lets Qt take
+// the desktop's settings again (ChooseDesktopTheme turned that off while the
+// application object chose its theme). After the application object, before
+// the first widget.
 void ApplyDesktopSettings(const DesktopSettings& settings);
