@@ -194,10 +194,13 @@ def openbox(cpus=None):
 def frame_once(build, program, cwd, cpus=None, check=False, env=None):
     """exec -> first complete frame: (frame ms, mapped ms, peak MiB, pixel check)."""
     command = pinned(cpus) + [f"{build}/bench/first_frame"] + (["--check"] if check else [])
-    out = subprocess.run(command + [program], cwd=cwd, check=True, capture_output=True,
-                         text=True, env=dict(os.environ, QT_QPA_PLATFORM="xcb", **(env or {}))
-                         ).stdout.split()
-    return float(out[0]), float(out[1]), float(out[2]), out[3]
+    for _ in range(3):  # a shared machine's X server now and then refuses a connection
+        done = subprocess.run(command + [program], cwd=cwd, capture_output=True, text=True,
+                              env=dict(os.environ, QT_QPA_PLATFORM="xcb", **(env or {})))
+        if done.returncode == 0:
+            out = done.stdout.split()
+            return float(out[0]), float(out[1]), float(out[2]), out[3]
+    raise SystemExit(f"{' '.join(command + [program])}: {done.stderr.strip()}")
 
 
 def programs_of(build):
