@@ -1,6 +1,8 @@
 // Starts a program on the X display and watches, with the DAMAGE extension,
 // for the first complete frame of its first mapped top-level window: the first
 // moment that drawing has covered every pixel of it. Then kills the program.
+// Under a window manager the program's window is taken into a frame of the
+// manager's; only windows of the program's own X client count.
 //
 // usage: first_frame [--check] PROGRAM [ARG...]
 // Prints: ms from exec to the first complete frame, ms from exec to the map,
@@ -18,6 +20,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -120,6 +123,11 @@ int main(int argc, char** argv) {
     }
 
     std::map<xcb_window_t, Coverage> windows;
+    // The X client of the program: the owner of the first top-level window
+    // created after the start, as a window manager only makes frames for
+    // windows that are mapped.
+    const uint32_t idMask = xcb_get_setup(connection)->resource_id_mask;
+    std::optional<uint32_t> client;
     xcb_window_t framed = XCB_NONE;
     long long frameAt = 0;
     const int fd = xcb_get_file_descriptor(connection);
@@ -136,8 +144,13 @@ int main(int argc, char** argv) {
         const int type = event->response_type & 0x7f;
         if (type == XCB_CREATE_NOTIFY) {
             auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
-            if (created->parent == root) {
+            if (!client && created->parent == root)
+                client = created->window & ~idMask;
+            if (created->parent == root && (created->window & ~idMask) == *client) {
                 windows[created->window].Reset(created->width, created->height);
+                // Its map is seen here once a window manager has reparented it.
+                const uint32_t own = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                xcb_change_window_attributes(connection, created->window, XCB_CW_EVENT_MASK, &own);
                 xcb_damage_create(connection, xcb_generate_id(connection), created->window,
                                   XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
                 xcb_flush(connection);
@@ -152,7 +165,7 @@ int main(int argc, char** argv) {
         } else if (type == XCB_MAP_NOTIFY) {
             auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
             auto found = windows.find(mapped->window);
-            if (found != windows.end()) {
+            if (found != windows.end() && !found->second.mapped) {
                 found->second.mapped = true;
                 found->second.mappedAt = at;
             }

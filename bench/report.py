@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs every benchmark and prints one table; each figure is read against a
 floor measured in the same run.
-usage: report.py BUILD_DIR [--rows startup,decode,wordlist,guess,long_word,word_box_memory]"""
+usage: report.py BUILD_DIR [--rows startup,decode,wordlist,guess,long_word,word_box_memory]
+The start-up rows need dbus-daemon, openbox, at-spi2-core and qt6-gtk-platformtheme
+(script/bootstrap --bench)."""
 import json
 import math
 import os
@@ -34,26 +36,75 @@ def cores():
 
 
 def startup_rows(build):
+    """The first frame as a desktop starts the program, each row against the bare
+    window in the same interleaved rounds."""
     examples = os.path.join(ROOT, "examples")
-    runs = []
-    for cpus, label in ((None, f"{cores()} cores"), ("0,1", "pinned to 2 cores (taskset)")):
-        with startup.xvfb(cpus):
-            runs.append((cpus, label, startup.frames(build, examples, cpus)))
-    for cpus, label, result in runs:
-        game, bare = result["game"], result["bare"]
-        row(f"exec -> first complete frame, xcb + DAMAGE under Xvfb, {label}, "
-            f"median of {game['rounds']}", f"{game['frame']:.1f} ms",
-            f"{bare['frame']:.1f} ms bare 681 x 473 window",
-            f"{game['frame'] / bare['frame']:.2f}x", "<= 1.25x" if cpus else "<= 1.15x")
-    for cpus, label, result in runs:
-        game, bare = result["game"], result["bare"]
-        row(f"exec -> window mapped, xcb, {label}", f"{game['mapped']:.1f} ms",
-            f"{bare['mapped']:.1f} ms bare", f"{game['mapped'] / bare['mapped']:.2f}x", "-")
-    game, bare = runs[0][2]["game"], runs[0][2]["bare"]
-    row(f"peak memory to the first complete frame, xcb, {runs[0][1]}", f"{game['peak']:.1f} MiB",
-        f"{bare['peak']:.1f} MiB bare", f"+{game['peak'] - bare['peak']:.1f} MiB", "<= +4.5 MiB")
-    checks = ", ".join(f"{label}: game {r['game']['check']}, bare {r['bare']['check']}"
-                       for _, label, r in runs)
+    p = startup.programs_of(build)
+    plain = {"game": (p["game"], {}), "bare": (p["bare"], {})}
+    gnome = {"XDG_CURRENT_DESKTOP": "GNOME"}
+
+    def frames(runs, cpus=None):
+        return startup.frames(build, examples, cpus, runs=runs)
+    results = {}
+    with startup.xvfb():
+        with startup.session_bus():
+            results["bus"] = frames(dict(plain, floor=(p["floor"], {})))
+        with startup.session_bus(), startup.openbox():
+            results["openbox"] = frames(plain)
+        with startup.session_bus(screen_reader=True):
+            results["a11y"] = frames(plain)
+        # GNOME runs the accessibility bus launcher (switched off) for every program.
+        with startup.session_bus(launcher=True):
+            results["gnome"] = frames({
+                "game": (p["game"], gnome), "bare": (p["bare"], {}),
+                "bare_gtk3": (p["bare"], gnome),
+                "game_gtk3": (p["game"], dict(gnome, QT_QPA_PLATFORMTHEME="gtk3"))})
+        with startup.environment(DBUS_SESSION_BUS_ADDRESS=None):
+            results["busless"] = frames(plain)
+    with startup.xvfb("0,1"), startup.session_bus():
+        results["pinned"] = frames(plain, "0,1")
+
+    def ratio(game, bare, key="frame"):
+        return f"{game[key] / bare[key]:.2f}x"
+    whole = f"{cores()} cores"
+    rounds = results["bus"]["game"]["rounds"]
+    for key, what, goal in (
+            ("bus", f"session bus, {whole}", "<= 1.05x"),
+            ("pinned", "session bus, pinned to 2 cores (taskset)", "<= 1.25x"),
+            ("openbox", f"session bus, under openbox, {whole}", "<= 1.08x"),
+            ("a11y", f"session bus, accessibility bus on (a screen reader), {whole}", "<= 1.10x"),
+            ("busless", f"no session bus (each start runs dbus-launch), {whole} (information)",
+             "-")):
+        game, bare = results[key]["game"], results[key]["bare"]
+        row(f"exec -> first complete frame, xcb + DAMAGE under Xvfb, {what}, median of {rounds}",
+            f"{game['frame']:.1f} ms", f"{bare['frame']:.1f} ms bare 681 x 473 window",
+            ratio(game, bare), goal)
+    g = results["gnome"]
+    row(f"exec -> first complete frame, XDG_CURRENT_DESKTOP=GNOME (GTK 3 theme installed), "
+        f"session bus, {whole}, median of {rounds}", f"{g['game']['frame']:.1f} ms",
+        f"{g['bare']['frame']:.1f} ms bare window without the theme", ratio(g["game"], g["bare"]),
+        "<= 1.10x")
+    row("exec -> first complete frame under GNOME with the GTK 3 theme loaded (information)",
+        f"game {g['game_gtk3']['frame']:.1f} ms, bare {g['bare_gtk3']['frame']:.1f} ms, peak "
+        f"{g['game_gtk3']['peak']:.1f} / {g['bare_gtk3']['peak']:.1f} MiB",
+        f"{g['bare']['frame']:.1f} ms bare window without the theme",
+        f"{g['game_gtk3']['frame'] / g['bare']['frame']:.2f}x, bare "
+        f"{g['bare_gtk3']['frame'] / g['bare']['frame']:.2f}x", "-")
+    floor, bare = results["bus"]["floor"], results["bus"]["bare"]
+    row("exec -> first complete frame, the machine's floor: raw xcb, libjpeg, MIT-SHM "
+        "(information)", f"{floor['frame']:.1f} ms, peak {floor['peak']:.1f} MiB",
+        f"{bare['frame']:.1f} ms bare window", f"{floor['frame'] / bare['frame']:.2f}x", "-")
+    for key, label in (("bus", whole), ("pinned", "pinned to 2 cores (taskset)")):
+        game, bare = results[key]["game"], results[key]["bare"]
+        row(f"exec -> window mapped, xcb, session bus, {label}", f"{game['mapped']:.1f} ms",
+            f"{bare['mapped']:.1f} ms bare", ratio(game, bare, "mapped"), "-")
+    for key, what in (("bus", f"session bus, {whole}"), ("gnome", "GNOME, session bus")):
+        game, bare = results[key]["game"], results[key]["bare"]
+        row(f"peak memory to the first complete frame, xcb, {what}", f"{game['peak']:.1f} MiB",
+            f"{bare['peak']:.1f} MiB bare", f"+{game['peak'] - bare['peak']:.1f} MiB",
+            "<= +4.5 MiB")
+    checks = "; ".join(f"{key}: " + ", ".join(f"{name} {r['check']}" for name, r in result.items())
+                       for key, result in results.items())
     row("first complete frame against the window 1 s later, pixel for pixel", checks, "-", "-",
         "same")
 
@@ -138,7 +189,7 @@ def word_list_of(length):
 def long_word_rows(build):
     """Start-up with 25 long words: the mask is built one dot at a time through the box."""
     budget_letters = (256 << 20) // 25
-    with startup.xvfb():
+    with startup.xvfb(), startup.session_bus():
         for length, label, goal in ((50_000, "50,000 letters", "<= 1000 ms"),
                                     (1_000_000, "1,000,000 letters", "<= 1000 ms"),
                                     (10 << 20, "10 MiB", "<= 3000 ms, <= 256 MiB budget")):

@@ -8,6 +8,9 @@ Two measures:
   window (bench/FirstFrame.cpp); the bare window has the game's client size, so
   both fill the same backing store. Also exec -> mapped and peak memory, and a
   check that the first frame is the window a second later, pixel for pixel.
+  The programs run as a desktop starts them: on one session bus (session_bus())
+  with the accessibility bus off unless a row asks for it, on their own or
+  under openbox (openbox()), each with the environment its row gives.
 - measure(): exec -> first paint flushed, on a platform without a display
   (offscreen); information only.
 
@@ -15,13 +18,16 @@ usage: startup.py BUILD_DIR WORK_DIR     prints both measures
 """
 import contextlib
 import os
+import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 RUNS = 40
-FRAME_ROUNDS = 41
+# RAAD_BENCH_ROUNDS sets fewer for a quick look at the table.
+FRAME_ROUNDS = int(os.environ.get("RAAD_BENCH_ROUNDS", "41"))
 
 
 def run_once(program, cwd, env):
@@ -83,31 +89,144 @@ def xvfb(cpus=None):
         server.wait()
 
 
-def frame_once(build, program, cwd, cpus=None, check=False):
+def wait_for(condition, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.02)
+    return False
+
+
+def stop(children):
+    for child in reversed(children):
+        child.terminate()
+    for child in children:
+        try:
+            child.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            child.kill()
+            child.wait()
+
+
+@contextlib.contextmanager
+def environment(**variables):
+    """os.environ with these variables set (None: removed) for the block."""
+    saved = {name: os.environ.get(name) for name in variables}
+    for name, value in variables.items():
+        if value is None:
+            os.environ.pop(name, None)
+        else:
+            os.environ[name] = value
+    try:
+        yield
+    finally:
+        for name, value in saved.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+
+
+def bus_has(name):
+    out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                          "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                          f"string:{name}"], capture_output=True, text=True).stdout
+    return "boolean true" in out
+
+
+@contextlib.contextmanager
+def session_bus(launcher=False, screen_reader=False):
+    """One dbus-daemon --session for every program of the block, with a private
+    home and runtime folder. With launcher, the AT-SPI bus launcher runs, as on
+    GNOME, but switched off; with screen_reader it is switched on, as when a
+    screen reader runs. Without them, nothing starts the launcher but a program
+    that asks the bus for it."""
+    home = tempfile.mkdtemp(prefix="raad-bench-")
+    os.chmod(home, 0o700)
+    read, write = os.pipe()
+    children = [subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                  f"--print-address={write}"], pass_fds=(write,),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
+    os.close(write)
+    with os.fdopen(read) as ready:
+        address = ready.readline().strip()
+    try:
+        if not address:
+            raise SystemExit("dbus-daemon did not start")
+        with environment(DBUS_SESSION_BUS_ADDRESS=address, HOME=home, XDG_RUNTIME_DIR=home,
+                         XDG_CONFIG_HOME=f"{home}/.config", XDG_CURRENT_DESKTOP=None,
+                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON=None, QT_QPA_PLATFORMTHEME=None):
+            if launcher or screen_reader:
+                children.append(subprocess.Popen(
+                    ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+                if not wait_for(lambda: bus_has("org.a11y.Bus")):
+                    raise SystemExit("the accessibility bus did not start")
+            if screen_reader:
+                subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                                "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                                "string:org.a11y.Status", "string:ScreenReaderEnabled",
+                                "variant:boolean:true"], check=True, capture_output=True)
+            yield
+    finally:
+        stop(children)
+        shutil.rmtree(home, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def openbox(cpus=None):
+    """openbox on the current DISPLAY, ready to manage windows, for the block."""
+    folder = tempfile.mkdtemp(prefix="raad-openbox-")
+    ready = os.path.join(folder, "ready")
+    manager = subprocess.Popen(pinned(cpus) + ["openbox", "--sm-disable", "--startup",
+                                               f"touch {ready}"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        if not wait_for(lambda: os.path.exists(ready)):
+            raise SystemExit("openbox did not take the display")
+        yield
+    finally:
+        stop([manager])
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def frame_once(build, program, cwd, cpus=None, check=False, env=None):
     """exec -> first complete frame: (frame ms, mapped ms, peak MiB, pixel check)."""
     command = pinned(cpus) + [f"{build}/bench/first_frame"] + (["--check"] if check else [])
-    out = subprocess.run(command + [program], cwd=cwd, check=True, capture_output=True,
-                         text=True, env=dict(os.environ, QT_QPA_PLATFORM="xcb")).stdout.split()
-    return float(out[0]), float(out[1]), float(out[2]), out[3]
+    for _ in range(3):  # a shared machine's X server now and then refuses a connection
+        done = subprocess.run(command + [program], cwd=cwd, capture_output=True, text=True,
+                              env=dict(os.environ, QT_QPA_PLATFORM="xcb", **(env or {})))
+        if done.returncode == 0:
+            out = done.stdout.split()
+            return float(out[0]), float(out[1]), float(out[2]), out[3]
+    raise SystemExit(f"{' '.join(command + [program])}: {done.stderr.strip()}")
 
 
-def frames(build, cwd, cpus=None, rounds=FRAME_ROUNDS):
-    """Medians of the game against the bare window, interleaved, on the current DISPLAY."""
-    programs = {"game": f"{build}/window/raadhetwoord", "bare": f"{build}/bench/bare_window"}
-    runs = {name: [] for name in programs}
-    for program in programs.values():  # warm the page cache first
-        frame_once(build, program, cwd, cpus)
+def programs_of(build):
+    return {"game": f"{build}/window/raadhetwoord", "bare": f"{build}/bench/bare_window",
+            "floor": f"{build}/bench/xcb_floor"}
+
+
+def frames(build, cwd, cpus=None, rounds=FRAME_ROUNDS, runs=None):
+    """Medians of each run (name -> (program, extra environment)), interleaved
+    round by round, on the current DISPLAY and session bus."""
+    if runs is None:
+        runs = {"game": (programs_of(build)["game"], {}), "bare": (programs_of(build)["bare"], {})}
+    results = {name: [] for name in runs}
+    for program, env in runs.values():  # warm the page cache first
+        frame_once(build, program, cwd, cpus, env=env)
     for _ in range(rounds):
-        for name, program in programs.items():
-            runs[name].append(frame_once(build, program, cwd, cpus))
-    checks = {name: frame_once(build, program, cwd, cpus, check=True)[3]
-              for name, program in programs.items()}
+        for name, (program, env) in runs.items():
+            results[name].append(frame_once(build, program, cwd, cpus, env=env))
+    checks = {name: frame_once(build, program, cwd, cpus, check=True, env=env)[3]
+              for name, (program, env) in runs.items()}
     return {name: {"frame": statistics.median(r[0] for r in values),
                    "mapped": statistics.median(r[1] for r in values),
                    "peak": max(r[2] for r in values),
                    "check": checks[name],
                    "rounds": len(values)}
-            for name, values in runs.items()}
+            for name, values in results.items()}
 
 
 def main():
@@ -116,7 +235,7 @@ def main():
     print(f"offscreen first paint: game {times['game']:.2f} ms, bare {times['bare']:.2f} ms; "
           f"peak {peaks['game']:.2f} / {peaks['bare']:.2f} MiB")
     for cpus in (None, "0,1"):
-        with xvfb(cpus):
+        with xvfb(cpus), session_bus():
             result = frames(build, cwd, cpus)
         game, bare = result["game"], result["bare"]
         print(f"xcb first complete frame ({cpus or f'{os.cpu_count()} cores'}): "

@@ -3,6 +3,7 @@
 #include "AnsiCodePage.h"
 #include "ApplicationTitle.h"
 #include "Edit.h"
+#include "EndSignals.h"
 #include "Fonts.h"
 #include "MessageBox.h"
 
@@ -13,23 +14,14 @@
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QWidget>
-#include <array>
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <mutex>
 #include <new>
-#include <poll.h>
-#include <pthread.h>
-#include <sys/mman.h>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
 TApplication* Application = nullptr;
@@ -160,42 +152,6 @@ void HoldWaylandMessages() {
     setHandler(HoldWaylandMessage);
 }
 
-constexpr std::array EndSignals{SIGTERM, SIGHUP, SIGINT};
-std::array<struct sigaction, EndSignals.size()> actionsBefore{};
-std::array<bool, EndSignals.size()> caught{};
-int endPipe[2] = {-1, -1};
-// Set by the handler, read by long work that has no event loop to read the pipe.
-std::atomic<bool> endSignalled{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set in a signal handler");
-
-void OnEndSignal(int) {
-    const int savedErrno = errno;
-    endSignalled.store(true, std::memory_order_relaxed);
-    const char byte = 1;
-    // Safe here, and what the event loop and the start-up reads wait on.
-    [[maybe_unused]] const ssize_t written = write(endPipe[1], &byte, 1);
-    errno = savedErrno;
-}
-
-// Before Qt starts, so that a signal during the rest of start-up is caught too.
-void CatchEndSignals() {
-    if (endPipe[0] >= 0 || pipe2(endPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    endSignalled.store(false, std::memory_order_relaxed);
-    for (std::size_t i = 0; i < EndSignals.size(); ++i) {
-        struct sigaction current {};
-        sigaction(EndSignals[i], nullptr, &current);
-        // Started with the signal ignored (nohup, say): that was asked for.
-        if (current.sa_handler == SIG_IGN)
-            continue;
-        struct sigaction action {};
-        action.sa_handler = OnEndSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        caught[i] = sigaction(EndSignals[i], &action, &actionsBefore[i]) == 0;
-    }
-}
-
 int& StartArguments(int argc, char** argv) {
     ExitUnlessADisplayIsNamed();
     CatchEndSignals();
@@ -265,13 +221,11 @@ TApplication::~TApplication() {
 }
 
 void TApplication::EndOnSignals() {
-    if (endPipe[0] < 0)
+    if (EndSignalPipe() < 0)
         return;
-    endSignals_ = new QSocketNotifier(endPipe[0], QSocketNotifier::Read, this);
+    endSignals_ = new QSocketNotifier(EndSignalPipe(), QSocketNotifier::Read, this);
     connect(endSignals_, &QSocketNotifier::activated, this, [this] {
-        char bytes[16];
-        while (read(endPipe[0], bytes, sizeof bytes) > 0) {
-        }
+        DrainEndSignalPipe();
         endRequested_ = true;
         // Ends every running loop, a modal box's as well as the main one.
         exit(0);
@@ -279,18 +233,9 @@ void TApplication::EndOnSignals() {
 }
 
 void TApplication::StopEndingOnSignals() {
-    for (std::size_t i = 0; i < EndSignals.size(); ++i) {
-        if (caught[i])
-            sigaction(EndSignals[i], &actionsBefore[i], nullptr);
-        caught[i] = false;
-    }
     delete endSignals_;
     endSignals_ = nullptr;
-    for (int& end : endPipe) {
-        if (end >= 0)
-            close(end);
-        end = -1;
-    }
+    ReleaseEndSignals();
 }
 
 int TApplication::Run(QWidget* mainForm) {
@@ -344,109 +289,4 @@ void RunHandler(const std::function<void()>& handler) {
     }
     // The boxes show what the handler left in them, each laid out once.
     ShowPendingEditTexts();
-}
-
-bool EndSignalled() {
-    return endSignalled.load(std::memory_order_relaxed);
-}
-
-bool WaitToRead(int fd) {
-    std::array<pollfd, 2> fds{{{fd, POLLIN, 0}, {endPipe[0], POLLIN, 0}}};
-    while (!EndSignalled()) {
-        // A pipe of -1 (no signals caught) is passed over by poll.
-        const int ready = poll(fds.data(), fds.size(), -1);
-        if (ready < 0 && errno != EINTR)
-            return true;
-        if (ready > 0 && fds[1].revents == 0)
-            return true;
-    }
-    return false;
-}
-
-namespace {
-
-// The start-up workers, Qt's X event reader and its D-Bus thread.
-constexpr int ThreadsAtOnce = 4;
-
-std::mutex threadsHeld;
-
-void* HoldThread(void*) {
-    const std::lock_guard lock(threadsHeld);
-    return nullptr;
-}
-
-// The limit, in MiB, or -1 when there is none.
-long long LimitMiB(int resource) {
-    rlimit limit{};
-    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return -1;
-    return static_cast<long long>(limit.rlim_cur >> 20);
-}
-
-std::size_t DefaultStackSize() {
-    std::size_t stack = 0;
-    pthread_attr_t attributes;
-    if (pthread_getattr_default_np(&attributes) == 0) {
-        pthread_attr_getstacksize(&attributes, &stack);
-        pthread_attr_destroy(&attributes);
-    }
-    return stack;
-}
-
-// Whether one more stack fits in the address space, asked while the threads
-// that did start still hold theirs.
-bool StackFits(std::size_t stack) {
-    void* room =
-        mmap(nullptr, stack, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (room == MAP_FAILED)
-        return false;
-    munmap(room, stack);
-    return true;
-}
-
-[[noreturn]] void ExitForThreads(int error, std::size_t stack, bool stackFits) {
-    const char* name = program_invocation_short_name;
-    rlimit processes{};
-    const long long addressSpace = LimitMiB(RLIMIT_AS);
-    if (addressSpace >= 0 && !stackFits) {
-        std::fprintf(stderr,
-                     "%s: cannot start its threads: %d stacks of %zu MiB (ulimit -s) do not fit "
-                     "in the address-space limit of %lld MiB (ulimit -v)\n",
-                     name, ThreadsAtOnce, stack >> 20, addressSpace);
-    } else if (error == EAGAIN && getrlimit(RLIMIT_NPROC, &processes) == 0 &&
-               processes.rlim_cur != RLIM_INFINITY) {
-        std::fprintf(stderr,
-                     "%s: cannot start its threads: the limit of %llu processes (ulimit -u) "
-                     "is reached\n",
-                     name, static_cast<unsigned long long>(processes.rlim_cur));
-    } else {
-        std::fprintf(stderr, "%s: cannot start its threads: %s\n", name, std::strerror(error));
-    }
-    std::_Exit(1);
-}
-
-} // namespace
-
-void ExitUnlessThreadsCanStart() {
-    // With the default attributes, as Qt's and the workers' threads have: a
-    // stack of RLIMIT_STACK's size, reserved whole.
-    std::array<pthread_t, ThreadsAtOnce> threads{};
-    int started = 0;
-    int error = 0;
-    const std::size_t stack = DefaultStackSize();
-    bool stackFits = true;
-    {
-        const std::lock_guard hold(threadsHeld);
-        for (; started < ThreadsAtOnce; ++started) {
-            error = pthread_create(&threads[started], nullptr, HoldThread, nullptr);
-            if (error != 0) {
-                stackFits = stack == 0 || StackFits(stack);
-                break;
-            }
-        }
-    }
-    for (int i = 0; i < started; ++i)
-        pthread_join(threads[i], nullptr);
-    if (error != 0)
-        ExitForThreads(error, stack, stackFits);
 }

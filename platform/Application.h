@@ -45,18 +45,3 @@ extern TApplication* Application;
 // Runs an event handler; an error escaping it goes to Application->HandleException.
 // Edit box texts that the handler writes show when it ends (see EditTextBatch).
 void RunHandler(const std::function<void()>& handler);
-
-// True once SIGTERM, SIGHUP or SIGINT has asked the program to end; then an
-// error that escapes a handler ends it silently, and the window is not shown.
-// Cheap enough for every step of a long loop; any thread may ask.
-bool EndSignalled();
-
-// Waits until fd can be read without blocking; false, at once, when the
-// program is asked to end first, which a blocking read would not notice.
-bool WaitToRead(int fd);
-
-// Exits with code 1 and one line on stderr that names the limit (ulimit -s,
-// -v or -u) when the threads that the program and Qt run at once cannot all
-// start; Qt would wait for good on a thread of its own that never ran. Call it
-// first in main, before any other thread.
-void ExitUnlessThreadsCanStart();

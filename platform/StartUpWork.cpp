@@ -2,6 +2,8 @@
 
 #include "JpegDecoder.h"
 
+#include <QDBusConnection>
+#include <QThread>
 #include <fontconfig/fontconfig.h>
 #include <system_error>
 
@@ -22,8 +24,21 @@ template <typename Work> auto Launch(Work work) -> std::future<decltype(work())>
 
 } // namespace
 
-StartUpWork::StartUpWork(const QString& jpegResource)
-    : jpegResource_(jpegResource), fonts_(Launch([] { FcInit(); })) {
+StartUpWork::StartUpWork(const QString& jpegResource, std::optional<DesktopPlaces> desktop)
+    : jpegResource_(jpegResource), desktop_(std::move(desktop)) {
+    // Qt takes the first thread that asks for its thread data as the main
+    // thread; the bus worker makes Qt objects, so this thread asks first.
+    QThread::currentThread();
+    if (desktop_ || DesktopPlatform()) {
+        bus_ = Launch([desktop = desktop_]() -> std::optional<DesktopSettings> {
+            // Connected here, the bus is ready when the first accessibility update asks for it.
+            QDBusConnection::sessionBus();
+            if (!desktop)
+                return std::nullopt;
+            return ReadDesktopSettings(*desktop);
+        });
+    }
+    fonts_ = Launch([] { FcInit(); });
     // A copy of its own, so that the worker shares not even a string with the GUI thread.
     picture_ = Launch([resource = QString(jpegResource.constData(), jpegResource.size())] {
         return DecodeJpegResource(resource);
@@ -34,6 +49,8 @@ StartUpWork::StartUpWork(const QString& jpegResource)
 StartUpWork::~StartUpWork() {
     if (current == this)
         current = nullptr;
+    if (bus_.valid())
+        bus_.wait();
     if (fonts_.valid())
         fonts_.wait();
     if (picture_.valid())
@@ -43,6 +60,17 @@ StartUpWork::~StartUpWork() {
 void StartUpWork::WaitForFonts() {
     if (fonts_.valid())
         fonts_.get();
+}
+
+void StartUpWork::ApplyDesktopLook() {
+    if (!desktop_)
+        return;
+    // A worker that could not start leaves the reading to this thread.
+    const std::optional<DesktopSettings> settings =
+        bus_.valid() ? bus_.get() : ReadDesktopSettings(*desktop_);
+    if (settings)
+        ApplyDesktopSettings(*settings);
+    desktop_.reset();
 }
 
 std::optional<QImage> TakeStartUpPicture(const QString& jpegResource) {

@@ -1,21 +1,27 @@
 #pragma once
 
+#include "DesktopTheme.h"
+
 #include <QImage>
 #include <QString>
 #include <future>
 #include <optional>
 
-// Start-up work that needs no widget and no game state, done on two workers
+// Start-up work that needs no widget and no game state, done on three workers
 // while the GUI thread builds the application object and the window: one
-// loads fontconfig's configuration, the other decodes the window's JPEG.
-// Each worker shares nothing with the GUI thread but its one future.
+// connects to the session bus (on a desktop platform) and reads the desktop's
+// settings where the program chose the desktop theme, one loads fontconfig's
+// configuration, the other decodes the window's JPEG. Each worker shares
+// nothing with the GUI thread but its one future.
 //
 // Begin it first thing in main, before the application object; wait for the
-// fonts before the first widget; the picture control takes the picture at its
-// first paint. At the latest, the destructor waits for both.
+// fonts and apply the desktop's look before the first widget; the picture
+// control takes the picture at its first paint. At the latest, the destructor
+// waits for all three.
 class StartUpWork {
 public:
-    explicit StartUpWork(const QString& jpegResource);
+    explicit StartUpWork(const QString& jpegResource,
+                         std::optional<DesktopPlaces> desktop = std::nullopt);
     ~StartUpWork();
     StartUpWork(const StartUpWork&) = delete;
     StartUpWork& operator=(const StartUpWork&) = delete;
@@ -23,10 +29,16 @@ public:
     // Returns once fontconfig is loaded, so that Qt's first font finds it ready.
     void WaitForFonts();
 
+    // Gives the application the desktop's look where ChooseDesktopTheme chose
+    // the theme, waiting for the bus worker to have read it.
+    void ApplyDesktopLook();
+
 private:
     friend std::optional<QImage> TakeStartUpPicture(const QString& jpegResource);
 
     QString jpegResource_;
+    std::optional<DesktopPlaces> desktop_;
+    std::future<std::optional<DesktopSettings>> bus_;
     std::future<void> fonts_;
     std::future<QImage> picture_;
 };

@@ -2,6 +2,7 @@
 
 #include "TForm1.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <array>
 #include <iterator>
@@ -314,6 +315,13 @@ void ApplyWindow(TForm1& form, const WindowRow& row) {
 } // namespace
 
 void BuildLayout(TForm1& form) {
+    // An edit box lays out its empty text in the application's font and then in its parent's
+    // before it takes its own: while the controls are made, both are a font the window draws
+    // anyway. The application's is given back before anything can show a message box, which
+    // speaks in the desktop's font.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(FontOf(WordFont));
+    form.Client()->setFont(FontOf(WordFont));
     ApplyWindow(form, Window);
     std::array<QWidget*, TabStopCount()> tabStops{};
     for (const ControlRow& row : Layout) {
@@ -328,6 +336,7 @@ void BuildLayout(TForm1& form) {
         QWidget::setTabOrder(tabStops[i - 1], tabStops[i]);
     // The first control in tab order takes the focus when the window is first activated.
     tabStops.front()->setFocus();
+    QApplication::setFont(applicationFont);
 }
 
 QString DesignedDescription(const QWidget& control) {

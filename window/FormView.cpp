@@ -2,7 +2,7 @@
 
 #include "Announcer.h"
 #include "AnsiCodePage.h"
-#include "Application.h"
+#include "EndSignals.h"
 #include "FormLayout.h"
 #include "GameInterrupted.h"
 #include "MessageBox.h"

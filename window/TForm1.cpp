@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "Application.h"
+#include "EndSignals.h"
 #include "FormLayout.h"
 #include "Guess.h"
 #include "InOutError.h"

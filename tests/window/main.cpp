@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "ThreadProbe.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,0 +1,284 @@
+#include "DesktopTheme.h"
+
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QFile>
+#include <QFont>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QStyleHints>
+#include <QVariantMap>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// The desktops on which Qt prefers the GTK 3 theme and whose settings the
+// portal gives under GNOME's names.
+constexpr std::array GnomeDesktops{"GNOME", "UNITY"};
+
+// As Qt names the desktop: XDG_CURRENT_DESKTOP, else the older variables.
+QStringList DesktopNames() {
+    const QByteArray current = qgetenv("XDG_CURRENT_DESKTOP").toUpper();
+    if (!current.isEmpty())
+        return QString::fromLatin1(current).split(u':');
+    if (!qEnvironmentVariableIsEmpty("KDE_FULL_SESSION"))
+        return {QStringLiteral("KDE")};
+    if (!qEnvironmentVariableIsEmpty("GNOME_DESKTOP_SESSION_ID"))
+        return {QStringLiteral("GNOME")};
+    const QString session = qEnvironmentVariable("DESKTOP_SESSION").section(u'/', -1);
+    return {session.toUpper()};
+}
+
+bool QtWouldLoadGtkThemeOnGnome() {
+    const QStringList names = DesktopNames();
+    for (const QString& name : names) {
+        // Qt takes the first desktop it knows; KDE has a theme of its own.
+        if (name == QLatin1String("KDE"))
+            return false;
+        for (const char* gnome : GnomeDesktops)
+            if (name == QLatin1String(gnome))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool DesktopPlatform() {
+    const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platforms.isEmpty())
+        return true;
+    for (const QString& entry : platforms.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = entry.section(u':', 0, 0);
+        if (name != QLatin1String("xcb") && !name.startsWith(QLatin1String("wayland")))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// What the portal holds under these names, read as the desktop's own values.
+void ReadValue(DesktopSettings& settings, const QString& space, const QString& key,
+               const QVariant& value) {
+    if (space == QLatin1String("org.freedesktop.appearance")) {
+        if (key == QLatin1String("color-scheme"))
+            settings.darkColourScheme = value.toUInt() == 1;
+    } else if (space == QLatin1String("org.gnome.desktop.interface")) {
+        if (key == QLatin1String("gtk-theme"))
+            settings.themeName = value.toString();
+        else if (key == QLatin1String("font-name"))
+            settings.fontName = value.toString();
+        else if (key == QLatin1String("cursor-blink"))
+            settings.cursorBlink = value.toBool();
+        else if (key == QLatin1String("cursor-blink-time"))
+            settings.cursorBlinkTime = value.toInt();
+    } else if (space == QLatin1String("org.gnome.settings-daemon.peripherals.mouse")) {
+        if (key == QLatin1String("drag-threshold"))
+            settings.dragThreshold = value.toInt();
+    }
+}
+
+QVariant Unwrapped(QVariant value) {
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    return value;
+}
+
+// One call for all of it; a desktop without the portal answers at once, as it
+// is never started for this.
+void ReadPortal(DesktopSettings& settings) {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"),
+        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadAll"));
+    call.setAutoStartService(false);
+    call << QStringList{QStringLiteral("org.freedesktop.appearance"),
+                        QStringLiteral("org.gnome.desktop.interface"),
+                        QStringLiteral("org.gnome.settings-daemon.peripherals.mouse")};
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 200);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return;
+    const QDBusArgument spaces = reply.arguments().constFirst().value<QDBusArgument>();
+    if (spaces.currentType() != QDBusArgument::MapType)
+        return;
+    spaces.beginMap();
+    while (!spaces.atEnd()) {
+        QString space;
+        QVariantMap values;
+        spaces.beginMapEntry();
+        spaces >> space >> values;
+        spaces.endMapEntry();
+        for (auto value = values.cbegin(); value != values.cend(); ++value)
+            ReadValue(settings, space, value.key(), Unwrapped(value.value()));
+    }
+    spaces.endMap();
+}
+
+std::optional<bool> Boolean(const QString& text) {
+    if (text == QLatin1String("true") || text == QLatin1String("1"))
+        return true;
+    if (text == QLatin1String("false") || text == QLatin1String("0"))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<int> Number(const QString& text) {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+// GTK's own settings file: "key = value" lines under [Settings]. What the
+// desktop already gave stays.
+void ReadSettingsFile(DesktopSettings& settings, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    bool inSettings = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'[')) {
+            inSettings = line == QLatin1String("[Settings]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inSettings || equals < 0 || line.startsWith(u'#'))
+            continue;
+        const QString key = line.left(equals).trimmed();
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        if (key == QLatin1String("gtk-theme-name") && settings.themeName.isEmpty())
+            settings.themeName = value;
+        else if (key == QLatin1String("gtk-application-prefer-dark-theme") && !settings.preferDark)
+            settings.preferDark = Boolean(value);
+        else if (key == QLatin1String("gtk-font-name") && settings.fontName.isEmpty())
+            settings.fontName = value;
+        else if (key == QLatin1String("gtk-cursor-blink") && !settings.cursorBlink)
+            settings.cursorBlink = Boolean(value);
+        else if (key == QLatin1String("gtk-cursor-blink-time") && !settings.cursorBlinkTime)
+            settings.cursorBlinkTime = Number(value);
+        else if (key == QLatin1String("gtk-dnd-drag-threshold") && !settings.dragThreshold)
+            settings.dragThreshold = Number(value);
+    }
+}
+
+// Qt's own palette for a dark appearance, which is what the GTK 3 theme gives
+// for a dark GTK theme: per colour group (active, disabled, inactive), each
+// role in QPalette's order.
+constexpr int Roles = 21;
+static_assert(QPalette::NColorRoles == Roles);
+constexpr std::array<std::array<std::uint32_t, Roles>, 3> DarkPalette{{
+    {0xfff0f0f0, 0xff323232, 0xff4b4b4b, 0xff2a2a2a, 0xff212121, 0xff262626, 0xfff0f0f0,
+     0xff4b4b4b, 0xfff0f0f0, 0xff242424, 0xff323232, 0xff191919, 0xff308cc6, 0xfff0f0f0,
+     0xff308cc6, 0xffff00ff, 0xff2b2b2b, 0xff000000, 0xffffffdc, 0xff000000, 0x80f0f0f0},
+    {0xff828282, 0xff323232, 0xff4b4b4b, 0xff2a2a2a, 0xffbebebe, 0xff262626, 0xff828282,
+     0xff4b4b4b, 0xff828282, 0xff323232, 0xff323232, 0xff252525, 0xff919191, 0xfff0f0f0,
+     0xff308cc6, 0xffff00ff, 0xff2b2b2b, 0xff000000, 0xffffffdc, 0xff000000, 0x80f0f0f0},
+    {0xfff0f0f0, 0xff323232, 0xff4b4b4b, 0xff2a2a2a, 0xff212121, 0xff262626, 0xfff0f0f0,
+     0xff4b4b4b, 0xfff0f0f0, 0xff242424, 0xff323232, 0xff191919, 0xff308cc6, 0xfff0f0f0,
+     0xff308cc6, 0xffff00ff, 0xff2b2b2b, 0xff000000, 0xffffffdc, 0xff000000, 0x80f0f0f0},
+}};
+constexpr std::array Groups{QPalette::Active, QPalette::Disabled, QPalette::Inactive};
+
+QPalette Dark() {
+    QPalette palette;
+    for (std::size_t group = 0; group < Groups.size(); ++group)
+        for (int role = 0; role < Roles; ++role)
+            palette.setColor(Groups[group], QPalette::ColorRole(role),
+                             QColor::fromRgba(DarkPalette[group][static_cast<std::size_t>(role)]));
+    return palette;
+}
+
+// Pango's "Family [Style...] Size", as the GTK 3 theme turns it into a font.
+QFont FontFromPango(const QString& name) {
+    QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    bool ok = false;
+    const double size = words.isEmpty() ? 0 : words.constLast().toDouble(&ok);
+    if (ok)
+        words.removeLast();
+    QFont font;
+    while (words.size() > 1) {
+        const QString style = words.constLast().toLower();
+        if (style == QLatin1String("bold"))
+            font.setWeight(QFont::Bold);
+        else if (style == QLatin1String("italic") || style == QLatin1String("oblique"))
+            font.setItalic(true);
+        else
+            break;
+        words.removeLast();
+    }
+    font.setFamily(words.join(u' '));
+    if (ok && size > 0)
+        font.setPointSizeF(size);
+    return font;
+}
+
+} // namespace
+
+std::optional<DesktopPlaces> ChooseDesktopTheme() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") || !DesktopPlatform() ||
+        !QtWouldLoadGtkThemeOnGnome())
+        return std::nullopt;
+    // Qt loads the first theme plugin it finds among the named theme and the
+    // desktop's; a program that leaves the desktop's aside is left with the
+    // named one, built into Qt.
+    qputenv("QT_QPA_PLATFORMTHEME", "gnome");
+    QGuiApplication::setDesktopSettingsAware(false);
+    DesktopPlaces places;
+    places.gtkTheme = qEnvironmentVariable("GTK_THEME");
+    const QString home = qEnvironmentVariable("HOME");
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty() && !home.isEmpty())
+        configHome = home + QStringLiteral("/.config");
+    if (!configHome.isEmpty())
+        places.configDirs << configHome;
+    QString configDirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (configDirs.isEmpty())
+        configDirs = QStringLiteral("/etc/xdg");
+    places.configDirs << configDirs.split(u':', Qt::SkipEmptyParts);
+    places.configDirs << QStringLiteral("/etc");
+    return places;
+}
+
+DesktopSettings ReadDesktopSettings(const DesktopPlaces& places) {
+    DesktopSettings settings;
+    settings.themeFromEnvironment = places.gtkTheme;
+    ReadPortal(settings);
+    for (const QString& dir : places.configDirs)
+        ReadSettingsFile(settings, dir + QStringLiteral("/gtk-3.0/settings.ini"));
+    return settings;
+}
+
+bool IsDark(const DesktopSettings& settings) {
+    static const QRegularExpression darkName(QStringLiteral("[:-]dark"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!settings.themeFromEnvironment.isEmpty())
+        return darkName.match(settings.themeFromEnvironment).hasMatch();
+    if (settings.preferDark.value_or(false) || settings.darkColourScheme)
+        return true;
+    return darkName.match(settings.themeName).hasMatch();
+}
+
+void ApplyDesktopSettings(const DesktopSettings& settings) {
+    // The theme is chosen; from here on Qt follows the desktop as ever (its icon theme, say).
+    QGuiApplication::setDesktopSettingsAware(true);
+    if (IsDark(settings))
+        QApplication::setPalette(Dark());
+    // GTK's own defaults where the desktop says nothing.
+    QApplication::setFont(
+        FontFromPango(settings.fontName.isEmpty() ? QStringLiteral("Sans 10") : settings.fontName));
+    QStyleHints* hints = QGuiApplication::styleHints();
+    hints->setCursorFlashTime(
+        settings.cursorBlink.value_or(true) ? settings.cursorBlinkTime.value_or(1200) : 0);
+    hints->setStartDragDistance(settings.dragThreshold.value_or(8));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// On GNOME, Qt would load the GTK 3 platform theme, which costs a start-up
+// two to three times as long and some 70 MiB for what this window takes of
+// it: a dark palette where the GTK theme is dark, the desktop's font for the
+// message boxes and the text cursor's blink. The program picks Qt's own GNOME
+// theme instead (the same icons, button texts and dialog layout) and reads
+// those settings itself, without GTK.
+
+// GTK's settings as the desktop gives them; empty where it gives none.
+struct DesktopSettings {
+    QString themeFromEnvironment; // GTK_THEME, which overrides the rest
+    QString themeName;            // the desktop's gtk-theme, else settings.ini's
+    std::optional<bool> preferDark;
+    bool darkColourScheme = false; // the settings portal's color-scheme is "prefer dark"
+    QString fontName;              // Pango's form: "Cantarell 11"
+    std::optional<bool> cursorBlink;
+    std::optional<int> cursorBlinkTime; // ms of a whole on-off cycle
+    std::optional<int> dragThreshold;   // pixels
+};
+
+// What the program needs of the environment to read the settings, taken on
+// the GUI thread so that a worker reads no variable.
+struct DesktopPlaces {
+    QString gtkTheme;       // GTK_THEME
+    QStringList configDirs; // where GTK looks for gtk-3.0/settings.ini, the user's first
+};
+
+// True where Qt runs on a desktop's display (X11 or Wayland, not offscreen,
+// say): there it loads a desktop theme and its accessibility bridge uses the
+// session bus.
+bool DesktopPlatform();
+
+// Before the application object and before any other thread: where Qt would
+// choose the GTK 3 theme on GNOME, and neither the user (QT_QPA_PLATFORMTHEME)
+// nor a platform without one (offscreen, say) decides otherwise, selects Qt's
+// GNOME theme and returns where to read the look. Nothing otherwise.
+std::optional<DesktopPlaces> ChooseDesktopTheme();
+
+// Reads GTK's settings: the settings portal on the session bus (never started
+// for this, and given at most a fifth of a second), then GTK's settings.ini
+// files. Any thread; no widget and no application object needed.
+DesktopSettings ReadDesktopSettings(const DesktopPlaces& places);
+
+// True where GTK 3's theme would make Qt's palette dark.
+bool IsDark(const DesktopSettings& settings);
+
+// Gives the application what the GTK 3 theme would: Qt's dark palette for a
+// dark GTK theme, the desktop's font and the cursor's blink; and lets Qt take
+// the desktop's settings again (ChooseDesktopTheme turned that off while the
+// application object chose its theme). After the application object, before
+// the first widget.
+void ApplyDesktopSettings(const DesktopSettings& settings);

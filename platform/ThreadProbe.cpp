@@ -1,0 +1,100 @@
+#include "ThreadProbe.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+
+namespace {
+
+// The three start-up workers (session bus, fonts, picture), Qt's X event
+// reader and its D-Bus thread.
+constexpr int ThreadsAtOnce = 5;
+
+std::mutex threadsHeld;
+
+void* HoldThread(void*) {
+    const std::lock_guard lock(threadsHeld);
+    return nullptr;
+}
+
+// The limit, in MiB, or -1 when there is none.
+long long LimitMiB(int resource) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return -1;
+    return static_cast<long long>(limit.rlim_cur >> 20);
+}
+
+std::size_t DefaultStackSize() {
+    std::size_t stack = 0;
+    pthread_attr_t attributes;
+    if (pthread_getattr_default_np(&attributes) == 0) {
+        pthread_attr_getstacksize(&attributes, &stack);
+        pthread_attr_destroy(&attributes);
+    }
+    return stack;
+}
+
+// Whether one more stack fits in the address space, asked while the threads
+// that did start still hold theirs.
+bool StackFits(std::size_t stack) {
+    void* room =
+        mmap(nullptr, stack, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    munmap(room, stack);
+    return true;
+}
+
+[[noreturn]] void ExitForThreads(int error, std::size_t stack, bool stackFits) {
+    const char* name = program_invocation_short_name;
+    rlimit processes{};
+    const long long addressSpace = LimitMiB(RLIMIT_AS);
+    if (addressSpace >= 0 && !stackFits) {
+        std::fprintf(stderr,
+                     "%s: cannot start its threads: %d stacks of %zu MiB (ulimit -s) do not fit "
+                     "in the address-space limit of %lld MiB (ulimit -v)\n",
+                     name, ThreadsAtOnce, stack >> 20, addressSpace);
+    } else if (error == EAGAIN && getrlimit(RLIMIT_NPROC, &processes) == 0 &&
+               processes.rlim_cur != RLIM_INFINITY) {
+        std::fprintf(stderr,
+                     "%s: cannot start its threads: the limit of %llu processes (ulimit -u) "
+                     "is reached\n",
+                     name, static_cast<unsigned long long>(processes.rlim_cur));
+    } else {
+        std::fprintf(stderr, "%s: cannot start its threads: %s\n", name, std::strerror(error));
+    }
+    std::_Exit(1);
+}
+
+} // namespace
+
+void ExitUnlessThreadsCanStart() {
+    // With the default attributes, as Qt's and the workers' threads have: a
+    // stack of RLIMIT_STACK's size, reserved whole.
+    std::array<pthread_t, ThreadsAtOnce> threads{};
+    int started = 0;
+    int error = 0;
+    const std::size_t stack = DefaultStackSize();
+    bool stackFits = true;
+    {
+        const std::lock_guard hold(threadsHeld);
+        for (; started < ThreadsAtOnce; ++started) {
+            error = pthread_create(&threads[started], nullptr, HoldThread, nullptr);
+            if (error != 0) {
+                stackFits = stack == 0 || StackFits(stack);
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < started; ++i)
+        pthread_join(threads[i], nullptr);
+    if (error != 0)
+        ExitForThreads(error, stack, stackFits);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Exits with code 1 and one line on stderr that names the limit (ulimit -s,
+// -v or -u) when the threads that the program and Qt run at once cannot all
+// start; Qt would wait for good on a thread of its own that never ran. Call it
+// first in main, before any other thread.
+void ExitUnlessThreadsCanStart();
