@@ -324,6 +324,57 @@ TEST_F(AccessibilityTest, withoutAWordListAGuessAnnouncesNothing) {
     EXPECT_TRUE(Notifications().isEmpty());
 }
 
+TEST_F(AccessibilityTest, everyTextCallOnEveryBoxAndLabelAnswersAtEveryEdge) {
+    StartWith("kaas");
+    // A text far longer than a word, as the player may paste it.
+    form_->TeRadenWoord->SetTextBytes(std::string(1000000, '.'));
+    QApplication::processEvents();
+    const QWidget* controls[] = {form_->Scorebox,   form_->TeRadenWoord, form_->AantalFouten,
+                                 form_->ScoreLabel, form_->NaamSpel,     form_->Label1};
+    const QAccessible::TextBoundaryType boundaries[] = {
+        QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+    for (const QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        QAccessibleInterface* iface =
+            QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control));
+        ASSERT_NE(iface, nullptr);
+        QAccessibleTextInterface* text = iface->textInterface();
+        ASSERT_NE(text, nullptr);
+        const int count = text->characterCount();
+        EXPECT_EQ(text->text(0, count).size(), count);
+        for (int offset : {-1, 0, 1, count - 1, count, count + 1, 1000000}) {
+            for (QAccessible::TextBoundaryType boundary : boundaries) {
+                int start = 0;
+                int end = 0;
+                for (const QString& found :
+                     {text->textBeforeOffset(offset, boundary, &start, &end),
+                      text->textAtOffset(offset, boundary, &start, &end),
+                      text->textAfterOffset(offset, boundary, &start, &end)}) {
+                    EXPECT_LE(found.size(), count);
+                    EXPECT_GE(start, -1);
+                    EXPECT_LE(end, count);
+                }
+            }
+            int start = 0;
+            int end = 0;
+            text->attributes(offset, &start, &end);
+            text->selection(offset, &start, &end);
+            text->characterRect(offset);
+            EXPECT_EQ(text->text(offset, 1000000).size(),
+                      offset < 0 ? count : std::max(0, count - offset));
+        }
+    }
+    // The word box's word at the end is its last, whatever its length.
+    int start = 0;
+    int end = 0;
+    QAccessibleTextInterface* word =
+        QAccessible::queryAccessibleInterface(form_->TeRadenWoord)->textInterface();
+    EXPECT_EQ(word->textAtOffset(1000000, QAccessible::WordBoundary, &start, &end).size(), 1000000);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 1000000);
+}
+
 TEST_F(AccessibilityTest, theWindowIsANamedFrameWhoseClientHoldsTheControls) {
     StartWith("kaas");
     QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(form_.get());
