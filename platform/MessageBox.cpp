@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -97,9 +98,12 @@ private:
 
 } // namespace
 
-void ShowInformationBox(const QString& text, InformationButton button) {
+void ShowInformationBox(const QString& text, InformationButton button, const QString& spoken) {
     const bool ok = button == InformationButton::Ok;
     PlatformMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, ok);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        label && !spoken.isEmpty())
+        label->setAccessibleName(spoken);
     // The caption is set here because a desktop theme may otherwise say "&OK".
     QPushButton* only = box.addButton(ok ? QMessageBox::Ok : QMessageBox::Yes);
     only->setText(ok ? QStringLiteral("OK") : QStringLiteral("&Yes"));
@@ -113,8 +117,17 @@ std::string ErrorBoxText(const std::string& message) {
     return message;
 }
 
+namespace {
+QString nextErrorDescription; // on the GUI thread only
+} // namespace
+
+void DescribeNextErrorBox(const QString& description) {
+    nextErrorDescription = description;
+}
+
 void ShowErrorBox(const QString& title, const QString& text) {
     PlatformMessageBox box(QMessageBox::Critical, title, text, true);
+    box.setAccessibleDescription(std::exchange(nextErrorDescription, QString()));
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
     box.setDefaultButton(ok);

@@ -3,8 +3,11 @@
 #include "Application.h"
 #include "FormLayout.h"
 #include "Guess.h"
+#include "InOutError.h"
+#include "MessageBox.h"
 #include "StartUp.h"
 
+#include <QDir>
 #include <cerrno>
 
 TForm1* Form1 = nullptr;
@@ -27,15 +30,28 @@ public:
 
 } // namespace
 
-TForm1::TForm1() : view_(*this) {
+TForm1::TForm1() : view_(*this, GameState) {
     Form1 = this;
     BuildLayout(*this);
     FitScrollRangeToControls();
     // Typing as well as the game changes the word box.
     connect(TeRadenWoord, &QLineEdit::textChanged, this, [this] { view_.DescribeWordBox(); });
+    connect(TeRadenWoord, &QLineEdit::textEdited, this,
+            [this] { view_.Narration().WordBoxTyped(); });
     // An error escaping the creation handler goes to the error box, and the
     // creation of the window completes all the same.
-    RunHandler([this] { FormCreate(this); });
+    RunHandler([this] {
+        try {
+            FormCreate(this);
+        } catch (const EInOutError& error) {
+            // A screen reader is told what is wrong, where a sighted player reads the box.
+            const QString problem = WordListProblem(error.ErrorCode, error.what(),
+                                                    QDir::toNativeSeparators(QDir::currentPath()));
+            DescribeNextErrorBox(problem);
+            view_.Narration().NoWordList(problem);
+            throw;
+        }
+    });
 }
 
 TForm1::~TForm1() {
@@ -55,16 +71,10 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::LetterClick(char letter, TButton* own) {
-    view_.BeginGuess(GameState, letter);
-    try {
-        GuessLetter(GameState, view_, letter);
-        view_.SetButtonFontStyle(own, fsUnderline);
-    } catch (...) {
-        view_.AbandonGuess();
-        throw;
-    }
-    // The player hears the outcome without the focus leaving the letter.
-    view_.EndGuess();
+    // The player hears the outcome once the guess is done, without the focus leaving the letter.
+    const Narrator::Guess told(view_.Narration(), GameState, letter);
+    GuessLetter(GameState, view_, letter);
+    view_.SetButtonFontStyle(own, fsUnderline);
 }
 
 void TForm1::ButtonSpelregelsClick(TObject*) {

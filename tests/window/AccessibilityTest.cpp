@@ -7,7 +7,9 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
@@ -57,6 +59,16 @@ protected:
             accessibility_->setActive(false);
         QAccessible::installUpdateHandler(nullptr);
         Heard = nullptr;
+    }
+
+    // As the fixture starts, and then what the start has to say is said.
+    void Start(const std::string* wordList) {
+        WindowFixture::Start(wordList);
+        QApplication::processEvents();
+    }
+    void StartWith(const std::string& word) {
+        WindowFixture::StartWith(word);
+        QApplication::processEvents();
     }
 
     static QString Description(const QWidget* widget) {
@@ -170,7 +182,8 @@ TEST_F(AccessibilityTest, theAnnouncerIsANotificationOfTheFrameThatNoPlayerSees)
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::Notification);
     EXPECT_EQ(iface->parent(), QAccessible::queryAccessibleInterface(form_.get()));
-    EXPECT_FALSE(announcer.isVisible()) << "nothing to say before the first guess";
+    EXPECT_TRUE(announcer.isVisible()) << "the start is told";
+    EXPECT_EQ(announcer.Text(), "Nieuw woord, 4 letters.");
     EXPECT_EQ(announcer.focusPolicy(), Qt::NoFocus);
     // Shown, it changes nothing a sighted player sees.
     const QImage unannounced = form_->grab().toImage();
@@ -317,11 +330,71 @@ TEST_F(AccessibilityTest, anEndOfWordIsAnnouncedBeforeItsBoxAndTheNewWordAfterIt
     }
 }
 
-TEST_F(AccessibilityTest, withoutAWordListAGuessAnnouncesNothing) {
-    WithBoxes([this] { Start(nullptr); }, PressKey(Qt::Key_Return));
+TEST_F(AccessibilityTest, theStartTellsTheWordsLengthOnceTheWindowIsActive) {
+    StartWith("kaas");
+    EXPECT_EQ(Notifications(), QStringList{"Nieuw woord, 4 letters."});
     heard_.clear();
-    Click(form_->ButtonK);
-    EXPECT_TRUE(Notifications().isEmpty());
+    form_->activateWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(Notifications().isEmpty()) << "told once, not at every activation";
+}
+
+TEST_F(AccessibilityTest, withoutAWordListTheStartAndEveryGuessSayWhatIsWrong) {
+    std::vector<QString> descriptions;
+    WithBoxes([this] { Start(nullptr); },
+              [&](QMessageBox& box) {
+                  descriptions.push_back(box.accessibleDescription());
+                  PressKey(Qt::Key_Return)(box);
+              });
+    const QString problem =
+        QStringLiteral("Lexiwoord.txt niet gevonden in %1.").arg(QDir::currentPath());
+    EXPECT_EQ(descriptions, std::vector<QString>{problem});
+    EXPECT_EQ(Notifications(), QStringList{"Geen woordenlijst, dus geen spel. " + problem});
+    for (TButton* letter : {form_->ButtonK, form_->ButtonK, form_->ButtonZ}) {
+        heard_.clear();
+        Click(letter);
+        EXPECT_EQ(Notifications(), QStringList{"Geen woordenlijst, dus geen spel. " + problem});
+    }
+}
+
+TEST_F(AccessibilityTest, theEndOfWordMessagesAreReadWithoutTheirDots) {
+    StartWith("kaas");
+    QStringList read;
+    QStringList shown;
+    const auto seen = WithBoxes(
+        [this] {
+            for (TButton* letter :
+                 {form_->ButtonK, form_->ButtonA, form_->ButtonS, form_->ButtonB, form_->ButtonC,
+                  form_->ButtonD, form_->ButtonE, form_->ButtonF, form_->ButtonG})
+                Click(letter);
+        },
+        [&](QMessageBox& box) {
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            shown << label->text();
+            read << QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            PressKey(Qt::Key_Return)(box);
+        });
+    EXPECT_EQ(shown, (QStringList{"Goed geraden! Nu het volgende woord...",
+                                  "Jammer! Je hebt 6 fouten! Ga door met het volgende woord..."}));
+    EXPECT_EQ(read, (QStringList{"Goed geraden! Nu het volgende woord.",
+                                 "Jammer! Je hebt 6 fouten! Ga door met het volgende woord."}));
+}
+
+TEST_F(AccessibilityTest, typingIntoTheWordBoxIsToldOnceTheTypingStops) {
+    StartWith("kaas");
+    FocusTheWordBox();
+    heard_.clear();
+    TypeIntoTheWordBox("ka");
+    EXPECT_TRUE(Notifications().isEmpty()) << "nothing while the player types";
+    QTest::qWait(1000);
+    EXPECT_EQ(Notifications(), QStringList{"Het te raden woord: k, a"});
+    // A guess soon after typing tells its own outcome only.
+    heard_.clear();
+    TypeIntoTheWordBox("a");
+    Click(form_->ButtonB);
+    QTest::qWait(1000);
+    EXPECT_EQ(Notifications(), QStringList{"b: niet in het woord. 1 fout."});
 }
 
 TEST_F(AccessibilityTest, everyTextCallOnEveryBoxAndLabelAnswersAtEveryEdge) {
