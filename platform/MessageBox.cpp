@@ -127,9 +127,12 @@ void DescribeNextErrorBox(const QString& description) {
 
 void ShowErrorBox(const QString& title, const QString& text) {
     PlatformMessageBox box(QMessageBox::Critical, title, text, true);
-    box.setAccessibleDescription(std::exchange(nextErrorDescription, QString()));
+    const QString description = std::exchange(nextErrorDescription, QString());
+    box.setAccessibleDescription(description);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
+    // A screen reader speaks the focused button with its description.
+    ok->setAccessibleDescription(description);
     box.setDefaultButton(ok);
     box.Run();
 }
