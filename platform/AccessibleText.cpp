@@ -32,6 +32,10 @@ int Count(const QString& text) {
 // The read-only part that edit boxes and labels share, over the text Whole() gives.
 class TextReader : public QAccessibleTextInterface {
 public:
+    TextReader() = default;
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
     QString text(int startOffset, int endOffset) const override {
         const QString whole = Whole();
         const int count = Count(whole);
@@ -82,6 +86,7 @@ class EditAccessible : public QAccessibleWidget,
                        public QAccessibleEditableTextInterface {
 public:
     explicit EditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    using TextReader::text;
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
@@ -243,6 +248,7 @@ private:
 class LabelAccessible : public QAccessibleWidget, public TextReader {
 public:
     explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    using TextReader::text;
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)

@@ -118,16 +118,19 @@ std::string ErrorBoxText(const std::string& message) {
 }
 
 namespace {
-QString nextErrorDescription; // on the GUI thread only
+QString& NextErrorDescription() {
+    static QString description; // on the GUI thread only
+    return description;
+}
 } // namespace
 
 void DescribeNextErrorBox(const QString& description) {
-    nextErrorDescription = description;
+    NextErrorDescription() = description;
 }
 
 void ShowErrorBox(const QString& title, const QString& text) {
     PlatformMessageBox box(QMessageBox::Critical, title, text, true);
-    const QString description = std::exchange(nextErrorDescription, QString());
+    const QString description = std::exchange(NextErrorDescription(), QString());
     box.setAccessibleDescription(description);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));

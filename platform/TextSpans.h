@@ -15,7 +15,7 @@ enum class TextSide { Before, At, After };
 struct TextSpan {
     int start = -1;
     int end = -1;
-    bool operator==(const TextSpan&) const = default;
+    friend bool operator==(TextSpan, TextSpan) = default;
 };
 
 // The span of unit at offset in text, or the one just before or after it. Offsets run from 0 to
