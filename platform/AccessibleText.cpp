@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +24,48 @@ TextUnit UnitOf(QAccessible::TextBoundaryType boundary) {
     default:
         return TextUnit::Line;
     }
+}
+
+// A box that holds only a window of a long text speaks of the whole text through members of
+// its own, where QLineEdit's speak of the window; these take the whole text's where the box
+// has them.
+template <class Box> qsizetype WindowStartOf(const Box& box) {
+    if constexpr (requires { box.WindowStart(); })
+        return box.WindowStart();
+    else
+        return 0;
+}
+
+// Where the selection began, and the caret; the same when nothing is selected.
+template <class Box> std::pair<qsizetype, qsizetype> AnchorAndCaret(const Box& box) {
+    if constexpr (requires {
+                      box.Anchor();
+                      box.Caret();
+                  }) {
+        return {box.Anchor(), box.Caret()};
+    } else {
+        const QLineEdit& edit = box;
+        const int caret = edit.cursorPosition();
+        if (!edit.hasSelectedText())
+            return {caret, caret};
+        const int start = edit.selectionStart();
+        return {caret == start ? start + edit.selectionLength() : start, caret};
+    }
+}
+
+template <class Box> void Select(Box& box, qsizetype anchor, qsizetype caret) {
+    if constexpr (requires { box.SetSelection(anchor, caret); })
+        box.SetSelection(anchor, caret);
+    else
+        static_cast<QLineEdit&>(box).setSelection(static_cast<int>(anchor),
+                                                  static_cast<int>(caret - anchor));
+}
+
+template <class Box> void MoveCaretOf(Box& box, qsizetype caret) {
+    if constexpr (requires { box.MoveCaret(caret); })
+        box.MoveCaret(caret);
+    else
+        static_cast<QLineEdit&>(box).setCursorPosition(static_cast<int>(caret));
 }
 
 int Count(const QString& text) {
@@ -85,6 +128,16 @@ class EditAccessible : public QAccessibleWidget,
                        public TextReader,
                        public QAccessibleEditableTextInterface {
 public:
+private:
+    QLineEdit& Box() const { return *static_cast<QLineEdit*>(widget()); }
+    // Runs act on the box as a TEdit when it is one, else as a QLineEdit.
+    template <class Act> auto OnBox(Act act) const {
+        if (auto* box = dynamic_cast<TEdit*>(&Box()))
+            return act(*box);
+        return act(Box());
+    }
+
+public:
     explicit EditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
     using TextReader::text;
 
@@ -103,7 +156,7 @@ public:
     }
     void setText(QAccessible::Text type, const QString& text) override {
         if (type == QAccessible::Value && !Box().isReadOnly())
-            Box().setText(text);
+            Replace(0, characterCount(), text);
         else
             QAccessibleWidget::setText(type, text);
     }
@@ -119,30 +172,38 @@ public:
     // Caret and selection: the box's own offsets are those of its whole text.
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
         *startOffset = *endOffset = -1;
-        if (selectionIndex != 0 || !Box().hasSelectedText())
+        const auto [anchor, caret] = OnBox([](const auto& box) { return AnchorAndCaret(box); });
+        if (selectionIndex != 0 || anchor == caret)
             return;
-        *startOffset = Box().selectionStart();
-        *endOffset = *startOffset + Box().selectionLength();
+        *startOffset = static_cast<int>(std::min(anchor, caret));
+        *endOffset = static_cast<int>(std::max(anchor, caret));
     }
-    int selectionCount() const override { return Box().hasSelectedText() ? 1 : 0; }
+    int selectionCount() const override {
+        const auto [anchor, caret] = OnBox([](const auto& box) { return AnchorAndCaret(box); });
+        return anchor == caret ? 0 : 1;
+    }
     void addSelection(int startOffset, int endOffset) override {
         setSelection(0, startOffset, endOffset);
     }
     void removeSelection(int selectionIndex) override {
         if (selectionIndex == 0)
-            Box().deselect();
+            setCursorPosition(cursorPosition());
     }
     void setSelection(int selectionIndex, int startOffset, int endOffset) override {
         if (selectionIndex != 0)
             return;
-        const int start = Clamped(startOffset);
-        Box().setSelection(start, Clamped(endOffset) - start);
+        OnBox([&](auto& box) { Select(box, Clamped(startOffset), Clamped(endOffset)); });
     }
-    int cursorPosition() const override { return Box().cursorPosition(); }
-    void setCursorPosition(int position) override { Box().setCursorPosition(Clamped(position)); }
+    int cursorPosition() const override {
+        return static_cast<int>(OnBox([](const auto& box) { return AnchorAndCaret(box); }).second);
+    }
+    void setCursorPosition(int position) override {
+        OnBox([&](auto& box) { MoveCaretOf(box, Clamped(position)); });
+    }
 
     QRect characterRect(int offset) const override {
         const std::vector<QRect>& rects = ShownRects();
+        offset -= static_cast<int>(OnBox([](const auto& box) { return WindowStartOf(box); }));
         if (offset < first_ || offset - first_ >= static_cast<int>(rects.size()))
             return {};
         const QRect& local = rects[static_cast<std::size_t>(offset - first_)];
@@ -150,29 +211,19 @@ public:
     }
     int offsetAtPoint(const QPoint& point) const override {
         const QPoint local = Box().mapFromGlobal(point);
-        return Box().rect().contains(local) ? Box().cursorPositionAt(local) : -1;
+        if (!Box().rect().contains(local))
+            return -1;
+        return Box().cursorPositionAt(local) +
+               static_cast<int>(OnBox([](const auto& box) { return WindowStartOf(box); }));
     }
 
     void deleteText(int startOffset, int endOffset) override {
-        const int start = Clamped(startOffset);
-        const int end = Clamped(endOffset);
-        if (Box().isReadOnly() || end <= start)
-            return;
-        Box().setSelection(start, end - start);
-        Box().del();
+        if (Clamped(startOffset) < Clamped(endOffset))
+            Replace(startOffset, endOffset, QString());
     }
-    void insertText(int offset, const QString& text) override {
-        if (Box().isReadOnly())
-            return;
-        Box().setCursorPosition(Clamped(offset));
-        Box().insert(text);
-    }
+    void insertText(int offset, const QString& text) override { Replace(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString& text) override {
-        const int start = Clamped(startOffset);
-        if (Box().isReadOnly())
-            return;
-        Box().setSelection(start, std::max(Clamped(endOffset), start) - start);
-        Box().insert(text);
+        Replace(startOffset, endOffset, text);
     }
 
 protected:
@@ -189,7 +240,17 @@ protected:
     }
 
 private:
-    QLineEdit& Box() const { return *static_cast<QLineEdit*>(widget()); }
+    // As typing does: the range selected, then replaced by text.
+    void Replace(int startOffset, int endOffset, const QString& text) {
+        if (Box().isReadOnly())
+            return;
+        const int start = Clamped(startOffset);
+        const int end = std::max(Clamped(endOffset), start);
+        OnBox([&](auto& box) {
+            Select(box, start, end);
+            box.insert(text);
+        });
+    }
 
     // An offset the box can take: -1 and beyond the end stand for the end.
     int Clamped(int offset) const {

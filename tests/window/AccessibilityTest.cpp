@@ -448,6 +448,38 @@ TEST_F(AccessibilityTest, everyTextCallOnEveryBoxAndLabelAnswersAtEveryEdge) {
     EXPECT_EQ(end, 1000000);
 }
 
+TEST_F(AccessibilityTest, aScreenReaderSelectsMovesAndEditsInTheBoxesAsThePlayerDoes) {
+    StartWith("kaas");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(form_->TeRadenWoord);
+    QAccessibleTextInterface* text = iface->textInterface();
+    QAccessibleEditableTextInterface* editor = iface->editableTextInterface();
+    ASSERT_NE(editor, nullptr);
+    int start = 0;
+    int end = 0;
+    text->setSelection(0, 1, 3);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 3));
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->removeSelection(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+    text->setCursorPosition(-1);
+    EXPECT_EQ(text->cursorPosition(), 4) << "-1 is the end";
+    text->setCursorPosition(1000000);
+    EXPECT_EQ(text->cursorPosition(), 4);
+    editor->insertText(1, "xy");
+    EXPECT_EQ(Word(), ".xy...");
+    editor->deleteText(1, 3);
+    EXPECT_EQ(Word(), "....");
+    editor->replaceText(0, 1000000, "kaas");
+    EXPECT_EQ(Word(), "kaas");
+    EXPECT_EQ(iface->text(QAccessible::Value), "kaas");
+    editor->deleteText(1000000, 1000001);
+    EXPECT_EQ(Word(), "kaas") << "nothing lies past the end";
+    // The score box, read-only to nobody, reads as its whole value.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form_->Scorebox)->text(QAccessible::Value),
+              "0");
+}
+
 TEST_F(AccessibilityTest, theWindowIsANamedFrameWhoseClientHoldsTheControls) {
     StartWith("kaas");
     QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(form_.get());
