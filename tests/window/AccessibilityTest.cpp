@@ -475,9 +475,11 @@ TEST_F(AccessibilityTest, aScreenReaderSelectsMovesAndEditsInTheBoxesAsThePlayer
     EXPECT_EQ(iface->text(QAccessible::Value), "kaas");
     editor->deleteText(1000000, 1000001);
     EXPECT_EQ(Word(), "kaas") << "nothing lies past the end";
-    // The score box, read-only to nobody, reads as its whole value.
+    // The score box reads as its whole value.
+    editor->replaceText(0, 4, "....");
+    Click(form_->ButtonK);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form_->Scorebox)->text(QAccessible::Value),
-              "0");
+              "10");
 }
 
 TEST_F(AccessibilityTest, theWindowIsANamedFrameWhoseClientHoldsTheControls) {
