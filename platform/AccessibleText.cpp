@@ -202,6 +202,9 @@ public:
     }
 
     QRect characterRect(int offset) const override {
+        // Past the end first: a range's extents are asked one character at a time.
+        if (offset < 0 || offset >= characterCount())
+            return {};
         const std::vector<QRect>& rects = ShownRects();
         offset -= static_cast<int>(OnBox([](const auto& box) { return WindowStartOf(box); }));
         if (offset < first_ || offset - first_ >= static_cast<int>(rects.size()))
