@@ -1,10 +1,13 @@
 #include "Accessible.h"
 
+#include "AccessibleText.h"
 #include "Announcer.h"
 #include "Form.h"
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <vector>
@@ -48,10 +51,9 @@ private:
             for (QScrollBar* bar : {scroller->verticalScrollBar(), scroller->horizontalScrollBar()})
                 if (bar->isVisibleTo(&Form()))
                     children.push_back(bar);
-        // TAnnouncer has no meta-object of its own, so findChildren would find every widget.
-        for (QObject* object : Form().children())
-            if (auto* announcer = dynamic_cast<TAnnouncer*>(object))
-                children.push_back(announcer);
+        const QList<TAnnouncer*> announcers =
+            Form().findChildren<TAnnouncer*>(QString(), Qt::FindDirectChildrenOnly);
+        children.insert(children.end(), announcers.begin(), announcers.end());
         return children;
     }
 };
@@ -119,16 +121,21 @@ QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);
-    if (auto* form = dynamic_cast<TForm*>(widget))
+    if (auto* form = qobject_cast<TForm*>(widget))
         return new FormAccessible(form);
-    if (auto* announcer = dynamic_cast<TAnnouncer*>(widget))
+    if (auto* announcer = qobject_cast<TAnnouncer*>(widget))
         return new QAccessibleWidget(announcer, QAccessible::Notification);
-    auto* form = dynamic_cast<TForm*>(widget->window());
+    // Every edit box and text label of the program, message boxes included.
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return NewEditAccessible(edit);
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->pixmap().isNull())
+        return NewLabelAccessible(label);
+    auto* form = qobject_cast<TForm*>(widget->window());
     if (!form)
         return nullptr;
     if (form->Client() == widget)
         return new ClientAccessible(widget);
-    if (auto* bar = dynamic_cast<QScrollBar*>(widget)) {
+    if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
         QScrollArea* scroller = ScrollerOf(*form);
         if (scroller &&
             (bar == scroller->verticalScrollBar() || bar == scroller->horizontalScrollBar()))

@@ -4,5 +4,6 @@
 // whose children are the client area that holds the controls, the scroll bars
 // while the form shows them, and its announcers (role Notification): the
 // scroll area and its viewport add no level of their own. Installing it again
-// does nothing.
+// does nothing. Edit boxes and text labels, also those of message boxes, get a
+// text of their own (see AccessibleText.h).
 void InstallFormAccessibility();

@@ -8,6 +8,8 @@
 // raised, also when the text is the same as the last. It takes no focus and
 // no input, draws nothing, and is in no tab order.
 class TAnnouncer : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TAnnouncer(QWidget* window);
 

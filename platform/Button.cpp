@@ -14,6 +14,14 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
     });
 }
 
+void TButton::SetCaptionStyle(CaptionStyle style) {
+    underlined_ = style == CaptionStyle::Underlined;
+    QFont shown = font();
+    shown.setBold(style == CaptionStyle::Bold);
+    shown.setUnderline(underlined_);
+    setFont(shown);
+}
+
 void TButton::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (!plain) {

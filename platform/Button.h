@@ -12,7 +12,16 @@ public:
 
     std::function<void()> OnClick;
 
+    // The caption's whole style: bold, or underlined, which marks a letter that has been tried.
+    enum class CaptionStyle { Bold, Underlined };
+    void SetCaptionStyle(CaptionStyle style);
+    // True while the caption is underlined.
+    bool Tried() const { return underlined_; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool underlined_ = false;
 };

@@ -127,7 +127,7 @@ void TEdit::ShowBytes() {
         QLineEdit::setText(DecodeAnsi(TextView()));
         QLineEdit::setCursorPosition(0);
     }
-    Changed();
+    Changed(false);
 }
 
 void TEdit::ShowWindowAround(qsizetype caret) {
@@ -194,7 +194,7 @@ void TEdit::TakeWidgetText(const QString& text) {
             ShowWindowLater();
     }
     ++revision_;
-    Changed();
+    Changed(true);
 }
 
 // Not while Qt is in the midst of its own change.
@@ -234,9 +234,11 @@ void TEdit::KeepWindowAroundCaret() {
         ShowWindowAround(caret_);
 }
 
-void TEdit::Changed() {
+void TEdit::Changed(bool byPlayer) {
     if (OnChange)
         OnChange();
+    if (byPlayer && OnPlayerChange)
+        OnPlayerChange();
 }
 
 QString TEdit::text() const {
@@ -334,7 +336,7 @@ void TEdit::Edited(qsizetype caret) {
         QLineEdit::setText(DecodeAnsi(TextView()));
         QLineEdit::setCursorPosition(static_cast<int>(caret));
     }
-    Changed();
+    Changed(true);
 }
 
 void TEdit::insert(const QString& text) {

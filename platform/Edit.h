@@ -67,6 +67,8 @@ public:
     std::uint64_t Revision() const { return revision_; }
     // Raised after every change of the whole text, by a write once it shows and by the player.
     std::function<void()> OnChange;
+    // Raised after OnChange when the player made the change (typing, a paste, a cut, a drop).
+    std::function<void()> OnPlayerChange;
 
     // The whole text, the insertion point and the selection in characters of the
     // whole text (one a byte). The anchor is where a selection began; it equals
@@ -114,7 +116,7 @@ private:
     void DeleteSelection();
     bool HandleWholeTextKey(QKeyEvent* event);
     void MarkPending();
-    void Changed();
+    void Changed(bool byPlayer);
 
     std::string bytes_;                       // unless source_
     const EditBytesSource* source_ = nullptr; // or null

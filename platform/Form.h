@@ -19,6 +19,8 @@ using TObject = QObject;
 // view. Shown where its frame would reach beyond its screen's available area,
 // it is moved in, and shrunk to that area if need be.
 class TForm : public QWidget {
+    Q_OBJECT
+
 public:
     TForm();
 

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -142,9 +143,12 @@ private:
 
 } // namespace
 
-void ShowInformationBox(const QString& text, InformationButton button) {
+void ShowInformationBox(const QString& text, InformationButton button, const QString& spoken) {
     const bool ok = button == InformationButton::Ok;
     PlatformMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, ok);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        label && !spoken.isEmpty())
+        label->setAccessibleName(spoken);
     // The caption is set here because a desktop theme may otherwise say "&OK".
     QPushButton* only = box.addButton(ok ? QMessageBox::Ok : QMessageBox::Yes);
     only->setText(ok ? QStringLiteral("OK") : QStringLiteral("&Yes"));
@@ -158,10 +162,25 @@ std::string ErrorBoxText(const std::string& message) {
     return message;
 }
 
+namespace {
+QString& NextErrorDescription() {
+    static QString description; // on the GUI thread only
+    return description;
+}
+} // namespace
+
+void DescribeNextErrorBox(const QString& description) {
+    NextErrorDescription() = description;
+}
+
 void ShowErrorBox(const QString& title, const QString& text) {
     PlatformMessageBox box(QMessageBox::Critical, title, text, true);
+    const QString description = std::exchange(NextErrorDescription(), QString());
+    box.setAccessibleDescription(description);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
+    // A screen reader speaks the focused button with its description.
+    ok->setAccessibleDescription(description);
     box.setDefaultButton(ok);
     box.Run();
 }

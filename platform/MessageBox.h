@@ -14,8 +14,10 @@ enum class InformationButton {
     Yes, // "&Yes": Enter, Y, Alt+Y, a click and the close box; Escape does nothing
 };
 
-// The modal box titled "Information"; returns once the player has dismissed it.
-void ShowInformationBox(const QString& text, InformationButton button);
+// The modal box titled "Information"; returns once the player has dismissed it. A screen
+// reader reads spoken instead of the text when it is given.
+void ShowInformationBox(const QString& text, InformationButton button,
+                        const QString& spoken = QString());
 
 // The error box's text for an error message: one "." appended when the message
 // is not empty and its last byte comes after "." in byte order.
@@ -23,6 +25,9 @@ std::string ErrorBoxText(const std::string& message);
 
 // The modal error box: the critical icon, the text as given and one OK button.
 void ShowErrorBox(const QString& title, const QString& text);
+
+// The next error box's accessible description, which says to a screen reader what is wrong.
+void DescribeNextErrorBox(const QString& description);
 
 // The width at which a box wraps its text on a screen that wide.
 int WrapWidth(int screenWidth);

@@ -5,9 +5,11 @@
 #include "FormLayout.h"
 #include "Guess.h"
 #include "InOutError.h"
+#include "MessageBox.h"
 #include "StartUp.h"
 #include "WordListTrouble.h"
 
+#include <QDir>
 #include <cerrno>
 
 TForm1* Form1 = nullptr;
@@ -30,12 +32,13 @@ public:
 
 } // namespace
 
-TForm1::TForm1() : view_(*this) {
+TForm1::TForm1() : view_(*this, GameState) {
     Form1 = this;
     BuildLayout(*this);
     FitScrollRangeToControls();
     // Typing as well as the game changes the word box.
     TeRadenWoord->OnChange = [this] { view_.DescribeWordBox(); };
+    TeRadenWoord->OnPlayerChange = [this] { view_.Narration().WordBoxTyped(); };
     // An error escaping the creation handler goes to the error box, and the
     // creation of the window completes all the same.
     RunHandler([this] { FormCreate(this); });
@@ -57,23 +60,22 @@ void TForm1::FormCreate(TObject*) {
     try {
         StartGame(GameState, view_, LetterButtonsInOrder(), reads);
     } catch (const EInOutError& error) {
-        // The error box gives the message; the terminal also learns where and what to do.
+        // The error box gives the message; the terminal also learns where and what to do,
+        // and a screen reader what is wrong, where a sighted player reads the box.
         ReportUnreadableWordList(error);
+        const QString problem = WordListProblem(error.ErrorCode, error.what(),
+                                                QDir::toNativeSeparators(QDir::currentPath()));
+        DescribeNextErrorBox(problem);
+        view_.Narration().NoWordList(problem);
         throw;
     }
 }
 
 void TForm1::LetterClick(char letter, TButton* own) {
-    view_.BeginGuess(GameState, letter);
-    try {
-        GuessLetter(GameState, view_, letter);
-        view_.SetButtonFontStyle(own, fsUnderline);
-    } catch (...) {
-        view_.AbandonGuess();
-        throw;
-    }
-    // The player hears the outcome without the focus leaving the letter.
-    view_.EndGuess();
+    // The player hears the outcome once the guess is done, without the focus leaving the letter.
+    const Narrator::Guess told(view_.Narration(), GameState, letter);
+    GuessLetter(GameState, view_, letter);
+    view_.SetButtonFontStyle(own, fsUnderline);
 }
 
 void TForm1::ButtonSpelregelsClick(TObject*) {

@@ -160,3 +160,17 @@ def text_of(node):
         return text.getText(0, text.characterCount)
     except NotImplementedError:
         return node.name
+
+
+def start_accessibility_bus(children, timeout=10.0):
+    """The accessibility bus of the session bus in DBUS_SESSION_BUS_ADDRESS, started and ready:
+    a program started before it is there never joins it."""
+    children.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+
+    def ready():
+        owner = subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                                "--object-path", "/org/a11y/bus", "--method",
+                                "org.a11y.Bus.GetAddress"], capture_output=True, text=True)
+        return owner.returncode == 0 and "unix:" in owner.stdout
+    if not wait_for(ready, timeout, 0.05):
+        raise RuntimeError("the accessibility bus did not start")

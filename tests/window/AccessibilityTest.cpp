@@ -7,7 +7,9 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <functional>
@@ -57,6 +59,16 @@ protected:
             accessibility_->setActive(false);
         QAccessible::installUpdateHandler(nullptr);
         Heard = nullptr;
+    }
+
+    // As the fixture starts, and then what the start has to say is said.
+    void Start(const std::string* wordList) {
+        WindowFixture::Start(wordList);
+        QApplication::processEvents();
+    }
+    void StartWith(const std::string& word) {
+        WindowFixture::StartWith(word);
+        QApplication::processEvents();
     }
 
     static QString Description(const QWidget* widget) {
@@ -170,7 +182,8 @@ TEST_F(AccessibilityTest, theAnnouncerIsANotificationOfTheFrameThatNoPlayerSees)
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::Notification);
     EXPECT_EQ(iface->parent(), QAccessible::queryAccessibleInterface(form_.get()));
-    EXPECT_FALSE(announcer.isVisible()) << "nothing to say before the first guess";
+    EXPECT_TRUE(announcer.isVisible()) << "the start is told";
+    EXPECT_EQ(announcer.Text(), "Nieuw woord, 4 letters.");
     EXPECT_EQ(announcer.focusPolicy(), Qt::NoFocus);
     // Shown, it changes nothing a sighted player sees.
     const QImage unannounced = form_->grab().toImage();
@@ -317,11 +330,156 @@ TEST_F(AccessibilityTest, anEndOfWordIsAnnouncedBeforeItsBoxAndTheNewWordAfterIt
     }
 }
 
-TEST_F(AccessibilityTest, withoutAWordListAGuessAnnouncesNothing) {
-    WithBoxes([this] { Start(nullptr); }, PressKey(Qt::Key_Return));
+TEST_F(AccessibilityTest, theStartTellsTheWordsLengthOnceTheWindowIsActive) {
+    StartWith("kaas");
+    EXPECT_EQ(Notifications(), QStringList{"Nieuw woord, 4 letters."});
     heard_.clear();
+    form_->activateWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(Notifications().isEmpty()) << "told once, not at every activation";
+}
+
+TEST_F(AccessibilityTest, withoutAWordListTheStartAndEveryGuessSayWhatIsWrong) {
+    std::vector<QString> descriptions;
+    WithBoxes([this] { Start(nullptr); },
+              [&](QMessageBox& box) {
+                  descriptions.push_back(box.accessibleDescription());
+                  PressKey(Qt::Key_Return)(box);
+              });
+    const QString problem =
+        QStringLiteral("Lexiwoord.txt niet gevonden in %1.").arg(QDir::currentPath());
+    EXPECT_EQ(descriptions, std::vector<QString>{problem});
+    EXPECT_EQ(Notifications(), QStringList{"Geen woordenlijst, dus geen spel. " + problem});
+    for (TButton* letter : {form_->ButtonK, form_->ButtonK, form_->ButtonZ}) {
+        heard_.clear();
+        Click(letter);
+        EXPECT_EQ(Notifications(), QStringList{"Geen woordenlijst, dus geen spel. " + problem});
+    }
+}
+
+TEST_F(AccessibilityTest, theEndOfWordMessagesAreReadWithoutTheirDots) {
+    StartWith("kaas");
+    QStringList read;
+    QStringList shown;
+    const auto seen = WithBoxes(
+        [this] {
+            for (TButton* letter :
+                 {form_->ButtonK, form_->ButtonA, form_->ButtonS, form_->ButtonB, form_->ButtonC,
+                  form_->ButtonD, form_->ButtonE, form_->ButtonF, form_->ButtonG})
+                Click(letter);
+        },
+        [&](QMessageBox& box) {
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            shown << label->text();
+            read << QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+            PressKey(Qt::Key_Return)(box);
+        });
+    EXPECT_EQ(shown, (QStringList{"Goed geraden! Nu het volgende woord...",
+                                  "Jammer! Je hebt 6 fouten! Ga door met het volgende woord..."}));
+    EXPECT_EQ(read, (QStringList{"Goed geraden! Nu het volgende woord.",
+                                 "Jammer! Je hebt 6 fouten! Ga door met het volgende woord."}));
+}
+
+TEST_F(AccessibilityTest, typingIntoTheWordBoxIsToldOnceTheTypingStops) {
+    StartWith("kaas");
+    FocusTheWordBox();
+    heard_.clear();
+    TypeIntoTheWordBox("ka");
+    EXPECT_TRUE(Notifications().isEmpty()) << "nothing while the player types";
+    QTest::qWait(1000);
+    EXPECT_EQ(Notifications(), QStringList{"Het te raden woord: k, a"});
+    // A guess soon after typing tells its own outcome only.
+    heard_.clear();
+    TypeIntoTheWordBox("a");
+    Click(form_->ButtonB);
+    QTest::qWait(1000);
+    EXPECT_EQ(Notifications(), QStringList{"b: niet in het woord. 1 fout."});
+}
+
+TEST_F(AccessibilityTest, everyTextCallOnEveryBoxAndLabelAnswersAtEveryEdge) {
+    StartWith("kaas");
+    // A text far longer than a word, as the player may paste it.
+    form_->TeRadenWoord->SetTextBytes(std::string(1000000, '.'));
+    QApplication::processEvents();
+    const QWidget* controls[] = {form_->Scorebox,   form_->TeRadenWoord, form_->AantalFouten,
+                                 form_->ScoreLabel, form_->NaamSpel,     form_->Label1};
+    const QAccessible::TextBoundaryType boundaries[] = {
+        QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+    for (const QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        QAccessibleInterface* iface =
+            QAccessible::queryAccessibleInterface(const_cast<QWidget*>(control));
+        ASSERT_NE(iface, nullptr);
+        QAccessibleTextInterface* text = iface->textInterface();
+        ASSERT_NE(text, nullptr);
+        const int count = text->characterCount();
+        EXPECT_EQ(text->text(0, count).size(), count);
+        for (int offset : {-1, 0, 1, count - 1, count, count + 1, 1000000}) {
+            for (QAccessible::TextBoundaryType boundary : boundaries) {
+                int start = 0;
+                int end = 0;
+                for (const QString& found :
+                     {text->textBeforeOffset(offset, boundary, &start, &end),
+                      text->textAtOffset(offset, boundary, &start, &end),
+                      text->textAfterOffset(offset, boundary, &start, &end)}) {
+                    EXPECT_LE(found.size(), count);
+                    EXPECT_GE(start, -1);
+                    EXPECT_LE(end, count);
+                }
+            }
+            int start = 0;
+            int end = 0;
+            text->attributes(offset, &start, &end);
+            text->selection(offset, &start, &end);
+            text->characterRect(offset);
+            EXPECT_EQ(text->text(offset, 1000000).size(),
+                      offset < 0 ? count : std::max(0, count - offset));
+        }
+    }
+    // The word box's word at the end is its last, whatever its length.
+    int start = 0;
+    int end = 0;
+    QAccessibleTextInterface* word =
+        QAccessible::queryAccessibleInterface(form_->TeRadenWoord)->textInterface();
+    EXPECT_EQ(word->textAtOffset(1000000, QAccessible::WordBoundary, &start, &end).size(), 1000000);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 1000000);
+}
+
+TEST_F(AccessibilityTest, aScreenReaderSelectsMovesAndEditsInTheBoxesAsThePlayerDoes) {
+    StartWith("kaas");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(form_->TeRadenWoord);
+    QAccessibleTextInterface* text = iface->textInterface();
+    QAccessibleEditableTextInterface* editor = iface->editableTextInterface();
+    ASSERT_NE(editor, nullptr);
+    int start = 0;
+    int end = 0;
+    text->setSelection(0, 1, 3);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 3));
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->removeSelection(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+    text->setCursorPosition(-1);
+    EXPECT_EQ(text->cursorPosition(), 4) << "-1 is the end";
+    text->setCursorPosition(1000000);
+    EXPECT_EQ(text->cursorPosition(), 4);
+    editor->insertText(1, "xy");
+    EXPECT_EQ(Word(), ".xy...");
+    editor->deleteText(1, 3);
+    EXPECT_EQ(Word(), "....");
+    editor->replaceText(0, 1000000, "kaas");
+    EXPECT_EQ(Word(), "kaas");
+    EXPECT_EQ(iface->text(QAccessible::Value), "kaas");
+    editor->deleteText(1000000, 1000001);
+    EXPECT_EQ(Word(), "kaas") << "nothing lies past the end";
+    // The score box reads as its whole value.
+    editor->replaceText(0, 4, "....");
     Click(form_->ButtonK);
-    EXPECT_TRUE(Notifications().isEmpty());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form_->Scorebox)->text(QAccessible::Value),
+              "10");
 }
 
 TEST_F(AccessibilityTest, theWindowIsANamedFrameWhoseClientHoldsTheControls) {
