@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -134,6 +135,53 @@ TEST_F(WindowTest, closingAsksNothingAndEndsTheRunWithExitCodeZero) {
     EXPECT_FALSE(stuck) << "the loop ends when the window closes";
     EXPECT_EQ(exitCode, 0);
     EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(WindowTest, aCloseFromTheWindowSystemEndsTheRunWithExitCodeZeroWheneverItComes) {
+    // The way the X11 plugin hands on a close box's WM_DELETE_WINDOW.
+    const auto closeBox = [this] {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            form_->windowHandle());
+    };
+    struct Row {
+        const char* name;
+        bool queuedBeforeTheRun;
+        bool rulesBoxFirst;
+    };
+    const Row rows[] = {
+        {"queued before the run starts", true, false},
+        {"in the run's first pass", false, false},
+        {"after the rules box has been closed", false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartWith("kaas");
+        if (row.queuedBeforeTheRun)
+            QWindowSystemInterface::handleCloseEvent(form_->windowHandle());
+        bool stuck = false;
+        int exitCode = -1;
+        const auto seen = WithBoxes(
+            [&] {
+                QTimer::singleShot(0, form_.get(), [&] {
+                    if (row.rulesBoxFirst)
+                        Click(form_->ButtonSpelregels);
+                    if (!row.queuedBeforeTheRun)
+                        closeBox();
+                });
+                QTimer stuckTimer;
+                stuckTimer.callOnTimeout([&] {
+                    stuck = true;
+                    QCoreApplication::exit();
+                });
+                stuckTimer.start(10000);
+                exitCode = Application->Run(form_.get());
+            },
+            PressKey(Qt::Key_Return));
+        EXPECT_EQ(seen.size(), row.rulesBoxFirst ? 1u : 0u);
+        EXPECT_FALSE(stuck) << "the loop ends when the window closes";
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_FALSE(form_->isVisible());
+    }
 }
 
 TEST_F(WindowTest, wordWonByClicksShowsOkAndStartsTheNextWord) {
