@@ -217,17 +217,22 @@ public:
     }
 };
 
+// Prints whether the window's first frame shows the picture.
+void ReportFirstFrame(TForm1& form) {
+    const QImage shot = form.grab().toImage();
+    const QImage& picture = form.Achtergrond->Picture();
+    const bool painted = picture.size() == QSize(960, 720) &&
+                         shot.pixelColor(5, 460) == picture.pixelColor(5, 460) &&
+                         shot.pixelColor(600, 40) == picture.pixelColor(600, 40);
+    std::cout << (painted ? "frame: the picture" : "frame: no picture") << std::endl;
+}
+
 // Prints whether the first frame shows the picture, then plays until it is ended.
 class PaintsThePictureAndPlaysUntilEnded : public WindowFixture {
 public:
     void TestBody() override {
         StartWith("kaas");
-        const QImage shot = form_->grab().toImage();
-        const QImage& picture = form_->Achtergrond->Picture();
-        const bool painted = picture.size() == QSize(960, 720) &&
-                             shot.pixelColor(5, 460) == picture.pixelColor(5, 460) &&
-                             shot.pixelColor(600, 40) == picture.pixelColor(600, 40);
-        std::cout << (painted ? "frame: the picture" : "frame: no picture") << std::endl;
+        ReportFirstFrame(*form_);
         Application->Run(form_.get());
     }
 };
@@ -244,10 +249,9 @@ int PooledThreads() {
     return pooled;
 }
 
-// Starts from the word list that RAAD_WORD_LIST
-// names, pastes RAAD_PASTE_BYTES letters into the word box and guesses once when asked,
-// says what each message box said and whether the picture was painted, then plays until
-// it is ended.
+// Starts from the word list that RAAD_WORD_LIST names, pastes RAAD_PASTE_BYTES letters
+// into the word box and guesses once when asked, says what each message box said and
+// whether the picture was painted, then plays until it is ended.
 class PlaysWhatItIsGivenUntilEnded : public WindowFixture {
 public:
     void TestBody() override {
@@ -264,12 +268,7 @@ public:
         });
         boxes.start(20);
         Start(nullptr);
-        const QImage shot = form_->grab().toImage();
-        const QImage& picture = form_->Achtergrond->Picture();
-        const bool painted = picture.size() == QSize(960, 720) &&
-                             shot.pixelColor(5, 460) == picture.pixelColor(5, 460) &&
-                             shot.pixelColor(600, 40) == picture.pixelColor(600, 40);
-        std::cout << (painted ? "frame: the picture" : "frame: no picture") << std::endl;
+        ReportFirstFrame(*form_);
         if (const char* paste = std::getenv("RAAD_PASTE_BYTES")) {
             try {
                 auto* data = new QMimeData;

@@ -17,8 +17,32 @@
 
 namespace {
 
+struct RunResult {
+    std::size_t boxes; // message boxes seen, each answered by Return
+    bool stuck;        // a guard had to end the loop after 10 s
+    int exitCode;
+};
+
 class WindowTest : public WindowFixture {
 protected:
+    // Runs the event loop, first calling closeSoon from inside it.
+    RunResult RunUntilClosed(const std::function<void()>& closeSoon) {
+        RunResult run{0, false, -1};
+        const auto seen = WithBoxes(
+            [&] {
+                QTimer::singleShot(0, form_.get(), closeSoon);
+                QTimer stuckTimer;
+                stuckTimer.callOnTimeout([&] {
+                    run.stuck = true;
+                    QCoreApplication::exit();
+                });
+                stuckTimer.start(10000);
+                run.exitCode = Application->Run(form_.get());
+            },
+            PressKey(Qt::Key_Return));
+        run.boxes = seen.size();
+        return run;
+    }
     // The window regains activation after a box, a moment after the box has gone.
     QString FocusAfterBox() const {
         EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
@@ -116,24 +140,11 @@ TEST_F(WindowTest, everyLetterButtonRevealsItsOwnPositionAndUnderlinesItself) {
 TEST_F(WindowTest, closingAsksNothingAndEndsTheRunWithExitCodeZero) {
     StartWith("kaas");
     Click(form_->ButtonK);
-    bool stuck = false;
-    int exitCode = -1;
-    const auto seen = WithBoxes(
-        [&] {
-            // The close box and Alt+F4 reach Qt as this close request of the window system.
-            QTimer::singleShot(0, form_.get(), [&] { form_->windowHandle()->close(); });
-            QTimer stuckTimer;
-            stuckTimer.callOnTimeout([&] {
-                stuck = true;
-                QCoreApplication::exit();
-            });
-            stuckTimer.start(10000);
-            exitCode = Application->Run(form_.get());
-        },
-        PressKey(Qt::Key_Return));
-    EXPECT_TRUE(seen.empty());
-    EXPECT_FALSE(stuck) << "the loop ends when the window closes";
-    EXPECT_EQ(exitCode, 0);
+    // The close box and Alt+F4 reach Qt as this close request of the window system.
+    const RunResult run = RunUntilClosed([this] { form_->windowHandle()->close(); });
+    EXPECT_EQ(run.boxes, 0u);
+    EXPECT_FALSE(run.stuck) << "the loop ends when the window closes";
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(form_->isVisible());
 }
 
@@ -158,28 +169,15 @@ TEST_F(WindowTest, aCloseFromTheWindowSystemEndsTheRunWithExitCodeZeroWheneverIt
         StartWith("kaas");
         if (row.queuedBeforeTheRun)
             QWindowSystemInterface::handleCloseEvent(form_->windowHandle());
-        bool stuck = false;
-        int exitCode = -1;
-        const auto seen = WithBoxes(
-            [&] {
-                QTimer::singleShot(0, form_.get(), [&] {
-                    if (row.rulesBoxFirst)
-                        Click(form_->ButtonSpelregels);
-                    if (!row.queuedBeforeTheRun)
-                        closeBox();
-                });
-                QTimer stuckTimer;
-                stuckTimer.callOnTimeout([&] {
-                    stuck = true;
-                    QCoreApplication::exit();
-                });
-                stuckTimer.start(10000);
-                exitCode = Application->Run(form_.get());
-            },
-            PressKey(Qt::Key_Return));
-        EXPECT_EQ(seen.size(), row.rulesBoxFirst ? 1u : 0u);
-        EXPECT_FALSE(stuck) << "the loop ends when the window closes";
-        EXPECT_EQ(exitCode, 0);
+        const RunResult run = RunUntilClosed([&] {
+            if (row.rulesBoxFirst)
+                Click(form_->ButtonSpelregels);
+            if (!row.queuedBeforeTheRun)
+                closeBox();
+        });
+        EXPECT_EQ(run.boxes, row.rulesBoxFirst ? 1u : 0u);
+        EXPECT_FALSE(run.stuck) << "the loop ends when the window closes";
+        EXPECT_EQ(run.exitCode, 0);
         EXPECT_FALSE(form_->isVisible());
     }
 }
