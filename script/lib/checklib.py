@@ -174,3 +174,13 @@ def start_accessibility_bus(children, timeout=10.0):
         return owner.returncode == 0 and "unix:" in owner.stdout
     if not wait_for(ready, timeout, 0.05):
         raise RuntimeError("the accessibility bus did not start")
+
+
+def program_of(check, words, advice=""):
+    """The program named in words, or the build's own, as an absolute path; fails unless it can
+    run, with advice after the message."""
+    program = os.path.abspath(words[0] if words
+                              else os.path.join(ROOT, "build", "window", "raadhetwoord"))
+    if not os.access(program, os.X_OK):
+        check.fail(f"no program at {program}{advice}")
+    return program
