@@ -69,13 +69,7 @@ class Children:
 
     def stop(self):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            stop_process(process)
         self.processes.clear()
 
     def __enter__(self):
@@ -83,6 +77,17 @@ class Children:
 
     def __exit__(self, *_):
         self.stop()
+
+
+def stop_process(process, timeout=5):
+    """Ends one process a check started: SIGTERM, then SIGKILL after timeout seconds."""
+    if process.poll() is None:
+        process.terminate()
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def start_display(children, width=1280, height=1024, extra=()):
