@@ -174,9 +174,9 @@ void ReadSettingsFile(DesktopSettings& settings, const QString& path) {
 
 // Qt's own palette for a dark appearance, which is what the GTK 3 theme gives
 // for a dark GTK theme: per colour group (active, disabled, inactive), each
-// role in QPalette's order.
+// role of Qt 6.4 in QPalette's order. Roles that later Qt releases add come
+// after these and are set from them below.
 constexpr int Roles = 21;
-static_assert(QPalette::NColorRoles == Roles);
 constexpr std::array<std::array<std::uint32_t, Roles>, 3> DarkPalette{{
     {0xfff0f0f0, 0xff323232, 0xff4b4b4b, 0xff2a2a2a, 0xff212121, 0xff262626, 0xfff0f0f0,
      0xff4b4b4b, 0xfff0f0f0, 0xff242424, 0xff323232, 0xff191919, 0xff308cc6, 0xfff0f0f0,
@@ -192,10 +192,17 @@ constexpr std::array Groups{QPalette::Active, QPalette::Disabled, QPalette::Inac
 
 QPalette Dark() {
     QPalette palette;
-    for (std::size_t group = 0; group < Groups.size(); ++group)
+    for (std::size_t group = 0; group < Groups.size(); ++group) {
         for (int role = 0; role < Roles; ++role)
             palette.setColor(Groups[group], QPalette::ColorRole(role),
                              QColor::fromRgba(DarkPalette[group][static_cast<std::size_t>(role)]));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        // Qt 6.6's accent: the highlight, which is what Qt derives it from where a palette
+        // leaves it unset, so that checked and focused marks keep the dark theme's blue.
+        palette.setColor(Groups[group], QPalette::Accent,
+                         palette.color(Groups[group], QPalette::Highlight));
+#endif
+    }
     return palette;
 }
 
