@@ -13,5 +13,14 @@ public:
     int ErrorCode;
 };
 
+// The codes the word list's errors carry, each with its one message.
+enum InOutCode : int {
+    FileNotFound = 2,
+    InvalidFilename = 3,
+    TooManyOpenFiles = 4,
+    FileAccessDenied = 5,
+    DiskFull = 101,
+};
+
 // The error for an operating system errno value, mapped by meaning.
 EInOutError InOutErrorFromErrno(int osError);

@@ -2,7 +2,9 @@
 
 #include "Announcer.h"
 #include "AnsiCodePage.h"
+#include "InOutError.h"
 #include "StartUp.h"
+#include "WordListFile.h"
 
 #include <QEvent>
 #include <QStringList>
@@ -116,19 +118,19 @@ QString SpokenMessage(const QString& message) {
 }
 
 QString WordListProblem(int errorCode, const std::string& message, const QString& folder) {
+    const QString file = QString::fromLatin1(WordListFileName);
     switch (errorCode) {
-    case 2:
-        return QStringLiteral("Lexiwoord.txt niet gevonden in %1.").arg(folder);
-    case 3:
-        return QStringLiteral("Lexiwoord.txt in %1 is geen geldige bestandsnaam.").arg(folder);
-    case 4:
-        return QStringLiteral("Lexiwoord.txt in %1 kan niet open: te veel open bestanden.")
-            .arg(folder);
-    case 5:
-        return QStringLiteral("Geen toegang tot Lexiwoord.txt in %1.").arg(folder);
+    case FileNotFound:
+        return QStringLiteral("%1 niet gevonden in %2.").arg(file, folder);
+    case InvalidFilename:
+        return QStringLiteral("%1 in %2 is geen geldige bestandsnaam.").arg(file, folder);
+    case TooManyOpenFiles:
+        return QStringLiteral("%1 in %2 kan niet open: te veel open bestanden.").arg(file, folder);
+    case FileAccessDenied:
+        return QStringLiteral("Geen toegang tot %1 in %2.").arg(file, folder);
     default:
-        return QStringLiteral("Lexiwoord.txt in %1 kan niet worden gelezen: %2.")
-            .arg(folder, DecodeAnsi(message));
+        return QStringLiteral("%1 in %2 kan niet worden gelezen: %3.")
+            .arg(file, folder, DecodeAnsi(message));
     }
 }
 

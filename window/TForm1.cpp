@@ -9,7 +9,7 @@
 #include "StartUp.h"
 #include "WordListTrouble.h"
 
-#include <QDir>
+#include <QFile>
 #include <cerrno>
 
 TForm1* Form1 = nullptr;
@@ -63,8 +63,8 @@ void TForm1::FormCreate(TObject*) {
         // The error box gives the message; the terminal also learns where and what to do,
         // and a screen reader what is wrong, where a sighted player reads the box.
         ReportUnreadableWordList(error);
-        const QString problem = WordListProblem(error.ErrorCode, error.what(),
-                                                QDir::toNativeSeparators(QDir::currentPath()));
+        const QString problem = WordListProblem(
+            error.ErrorCode, error.what(), QFile::decodeName(CurrentFolder().value_or("").c_str()));
         DescribeNextErrorBox(problem);
         view_.Narration().NoWordList(problem);
         throw;

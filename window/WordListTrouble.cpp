@@ -8,17 +8,16 @@
 #include <filesystem>
 #include <string>
 
-namespace {
-
-// The code InOutErrorFromErrno gives a missing file.
-constexpr int FileNotFound = 2;
-
-} // namespace
-
-void ReportUnreadableWordList(const EInOutError& error) {
+std::optional<std::string> CurrentFolder() {
     std::error_code unknown;
     const std::filesystem::path here = std::filesystem::current_path(unknown);
-    const std::string folder = unknown ? std::string("the current folder") : here.string();
+    if (unknown)
+        return std::nullopt;
+    return here.string();
+}
+
+void ReportUnreadableWordList(const EInOutError& error) {
+    const std::string folder = CurrentFolder().value_or("the current folder");
     const char* name = program_invocation_short_name;
     if (error.ErrorCode == FileNotFound)
         std::fprintf(stderr, "%s: %s not found in %s; start the game in the folder that holds %s\n",
