@@ -1,4 +1,5 @@
 #include "AnsiCodePage.h"
+#include "Guess.h"
 #include "MessageBoxes.h"
 #include "WindowFixture.h"
 
@@ -44,13 +45,19 @@ TEST_F(Robustness, binaryGarbageListStartsAndPlays) {
     const std::string garbage = bytes.str();
     Start(&garbage);
     EXPECT_EQ(Word(), std::string(GameState.TargetWord.size(), '.'));
-    WithBoxes(
+    const auto seen = WithBoxes(
         [&] {
             for (TButton* button : form_->LetterButtonsInOrder())
                 Click(button);
         },
         PressKey(Qt::Key_Return));
-    EXPECT_LE(GameState.FaultCount, 5);
+    // Each box is one of the game's two end messages, and the boxes show the state it ended in.
+    for (const SeenBox& box : seen)
+        EXPECT_TRUE(box.text == DecodeAnsi(SixFaultsMessage) ||
+                    box.text == DecodeAnsi(CompletedWordMessage))
+            << box.text.toStdString();
+    EXPECT_EQ(Score(), std::to_string(GameState.Score));
+    EXPECT_EQ(Word().size(), GameState.TargetWord.size());
 }
 
 TEST_F(Robustness, nulAndEveryOtherByteSurviveTheWordBox) {
