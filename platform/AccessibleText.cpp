@@ -5,6 +5,7 @@
 #include "TextSpans.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
@@ -254,12 +255,14 @@ protected:
         const std::vector<QRect>& rects = ShownRects();
         const int shownStart =
             static_cast<int>(OnBox([](const auto& box) { return WindowStartOf(box); })) + first_;
-        const int from = std::max(start, shownStart) - shownStart;
-        const int to = std::min<qsizetype>(end - static_cast<qsizetype>(shownStart),
-                                           static_cast<qsizetype>(rects.size()));
+        // Both within the shown characters, as indexes of rects.
+        const std::size_t from = static_cast<std::size_t>(std::max(start, shownStart) - shownStart);
+        const std::size_t to =
+            end <= shownStart ? 0
+                              : std::min(static_cast<std::size_t>(end - shownStart), rects.size());
         QRect local;
-        for (int i = from; i < to; ++i)
-            local |= rects[static_cast<std::size_t>(i)];
+        for (std::size_t i = from; i < to; ++i)
+            local |= rects[i];
         // What the box shows of them: the last one may reach past its edge.
         local &= Box().rect();
         return local.isEmpty() ? QRect() : QRect(Box().mapToGlobal(local.topLeft()), local.size());
@@ -380,11 +383,11 @@ protected:
     }
 };
 
-const QString AccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
+constexpr QLatin1StringView AccessiblePath("/org/a11y/atspi/accessible");
 
 // The object an accessible's path names: the bridge's paths end in the number of its id.
 QAccessibleInterface* InterfaceAt(const QString& path) {
-    const QString prefix = AccessiblePath + u'/';
+    const QString prefix = QString(AccessiblePath) + u'/';
     if (!path.startsWith(prefix))
         return nullptr;
     bool number = false;
@@ -477,10 +480,15 @@ private:
 
 class TextCallsOnActivation : public QAccessible::ActivationObserver {
 public:
+    TextCallsOnActivation() = default;
+    TextCallsOnActivation(const TextCallsOnActivation&) = delete;
+    TextCallsOnActivation& operator=(const TextCallsOnActivation&) = delete;
+
     void accessibilityActiveChanged(bool active) override {
         // The bridge registers its object once it has told the observers.
         if (active)
-            QTimer::singleShot(0, [] { BoundTextCalls(QDBusConnection(QStringLiteral("a11y"))); });
+            QTimer::singleShot(0, qApp,
+                               [] { BoundTextCalls(QDBusConnection(QStringLiteral("a11y"))); });
     }
 };
 } // namespace
