@@ -491,6 +491,7 @@ public:
                                [] { BoundTextCalls(QDBusConnection(QStringLiteral("a11y"))); });
     }
 };
+
 } // namespace
 
 QAccessibleInterface* NewEditAccessible(QLineEdit* edit) {
@@ -528,7 +529,11 @@ void InstallBoundedTextCalls() {
     if (observer)
         return;
     observer = new TextCallsOnActivation;
-    // Asking whether accessibility is on would start the bridge here: it comes on later, from
-    // the event loop, and tells the observer then.
     QAccessible::installActivationObserver(observer);
+    // It may have come on already, in a box shown before the first window. Asked once the event
+    // loop runs, as Qt's widgets ask, so that the bridge starts no earlier than it would.
+    QTimer::singleShot(0, qApp, [] {
+        if (QAccessible::isActive())
+            BoundTextCalls(QDBusConnection(QStringLiteral("a11y")));
+    });
 }
