@@ -148,4 +148,5 @@ QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
 
 void InstallFormAccessibility() {
     QAccessible::installFactory(FormAccessibleFactory);
+    InstallBoundedTextCalls();
 }

@@ -5,5 +5,6 @@
 // while the form shows them, and its announcers (role Notification): the
 // scroll area and its viewport add no level of their own. Installing it again
 // does nothing. Edit boxes and text labels, also those of message boxes, get a
-// text of their own (see AccessibleText.h).
+// text of their own (see AccessibleText.h), and their text calls over the bus are bounded by
+// their text (see BoundTextCalls).
 void InstallFormAccessibility();

@@ -2,16 +2,22 @@
 #include "TForm1.h"
 #include "WindowFixture.h"
 
+#include "AccessibleText.h"
 #include "Announcer.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
+#include <climits>
 #include <functional>
 #include <gtest/gtest.h>
 #include <private/qguiapplication_p.h>
@@ -581,6 +587,175 @@ TEST_F(AccessibilityTest, theScrollBarsAreChildrenOfTheFrameWhileTheWindowShowsT
             value->setCurrentValue(0);
         }
     }
+}
+
+// Stands in for Qt's bridge at its path: notes every call that reaches it and answers it.
+class BridgeStandIn : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        reached << message.member();
+        connection.send(message.createReply(QStringLiteral("the bridge")));
+        return true;
+    }
+    QStringList reached;
+};
+
+// A bus daemon of the test's own, the game's side of it with the bridge's object, and a client.
+class AccessibilityBusTest : public AccessibilityTest {
+protected:
+    void SetUp() override {
+        AccessibilityTest::SetUp();
+        daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        ASSERT_TRUE(daemon_.waitForStarted(10000)) << "dbus-daemon (package dbus) is needed";
+        ASSERT_TRUE(daemon_.waitForReadyRead(10000));
+        const QString address = QString::fromUtf8(daemon_.readLine()).trimmed();
+        game_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "game"));
+        client_ =
+            std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "client"));
+        ASSERT_TRUE(game_->isConnected() && client_->isConnected());
+        ASSERT_TRUE(game_->registerVirtualObject("/org/a11y/atspi/accessible", &bridge_,
+                                                 QDBusConnection::SubPath));
+    }
+    void TearDown() override {
+        game_.reset();
+        client_.reset();
+        QDBusConnection::disconnectFromBus("game");
+        QDBusConnection::disconnectFromBus("client");
+        daemon_.kill();
+        daemon_.waitForFinished();
+        AccessibilityTest::TearDown();
+    }
+
+    // The call on the object of widget, as a screen reader makes it; its answer, or none within
+    // the deadline.
+    QList<QVariant> Call(QWidget* widget, const QString& interface, const QString& member,
+                         const QList<QVariant>& arguments) {
+        const QString path =
+            QStringLiteral("/org/a11y/atspi/accessible/%1")
+                .arg(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget)));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            game_->baseService(), path, QStringLiteral("org.a11y.atspi.") + interface, member);
+        call.setArguments(arguments);
+        QDBusPendingCall pending = client_->asyncCall(call, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 15000)) << "no answer";
+        return pending.reply().arguments();
+    }
+    // The bounds of the characters from start up to end, one character at a time as Qt's bridge
+    // asks for them.
+    static QRect OneByOne(QWidget* widget, int start, int end) {
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(widget)->textInterface();
+        QRect rect;
+        for (int i = start; i < end; ++i)
+            rect |= text->characterRect(i);
+        return rect;
+    }
+
+    QProcess daemon_;
+    BridgeStandIn bridge_;
+    std::unique_ptr<QDBusConnection> game_;
+    std::unique_ptr<QDBusConnection> client_;
+};
+
+TEST_F(AccessibilityBusTest, aRangesExtentsAreThoseOfTheCharactersTheBoxShowsWhateverTheOffsets) {
+    StartWith("kaas");
+    ASSERT_TRUE(BoundTextCalls(*game_));
+    EXPECT_TRUE(BoundTextCalls(*game_)) << "once in front, it stays there";
+    struct Case {
+        const char* name;
+        int start;
+        int end;
+        int fromCharacter; // the characters whose bounds the range has
+        int toCharacter;
+    };
+    const Case cases[] = {
+        {"the whole text", 0, 4, 0, 4},
+        {"-1 for the end", 0, -1, 0, 4},
+        {"2^31-1 for the end", 0, INT_MAX, 0, 4},
+        {"from -2^31 to 2^31-1", INT_MIN, INT_MAX, 0, 4},
+        {"a part, its end not included", 1, 3, 1, 3},
+        {"the last character", 3, 4, 3, 4},
+        {"from past the end", 5, INT_MAX, 0, 0},
+        {"an end before the start", 3, 1, 0, 0},
+    };
+    const QRect box(form_->TeRadenWoord->mapToGlobal(QPoint()), form_->TeRadenWoord->size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect wanted = OneByOne(form_->TeRadenWoord, c.fromCharacter, c.toCharacter);
+        EXPECT_EQ(c.fromCharacter < c.toCharacter, box.contains(wanted) && !wanted.isEmpty());
+        for (uint coords : {0u, 1u}) {
+            const QPoint origin = coords == 1 ? form_->geometry().topLeft() : QPoint();
+            const QPoint at = wanted.isNull() ? QPoint() : wanted.topLeft() - origin;
+            EXPECT_EQ(
+                Call(form_->TeRadenWoord, "Text", "GetRangeExtents", {c.start, c.end, coords}),
+                (QList<QVariant>{at.x(), at.y(), wanted.width(), wanted.height()}));
+        }
+    }
+    // A text of a million characters, of which the box shows a few.
+    form_->TeRadenWoord->SetTextBytes(std::string(1000000, '.'));
+    QApplication::processEvents();
+    const QRect shown = OneByOne(form_->TeRadenWoord, 0, 1000000);
+    EXPECT_TRUE(box.contains(shown) && shown.width() > box.width() / 2);
+    for (int end : {-1, 1000000, INT_MAX})
+        EXPECT_EQ(Call(form_->TeRadenWoord, "Text", "GetRangeExtents", {0, end, 0u}),
+                  (QList<QVariant>{shown.x(), shown.y(), shown.width(), shown.height()}));
+    EXPECT_EQ(Call(form_->TeRadenWoord, "Text", "GetRangeExtents", {999990, INT_MAX, 0u}),
+              (QList<QVariant>{0, 0, 0, 0}))
+        << "the box shows its start";
+    // A label shows no character bounds of its own.
+    EXPECT_EQ(Call(form_->Label1, "Text", "GetRangeExtents", {INT_MIN, INT_MAX, 0u}),
+              (QList<QVariant>{0, 0, 0, 0}));
+    // Every other call goes on to the bridge.
+    EXPECT_EQ(Call(form_->TeRadenWoord, "Text", "GetCharacterExtents", {0, 0u}),
+              QList<QVariant>{"the bridge"});
+    EXPECT_EQ(Call(form_->TeRadenWoord, "Text", "GetRangeExtents", {0, 4}),
+              QList<QVariant>{"the bridge"})
+        << "another signature is the bridge's to answer";
+    EXPECT_EQ(bridge_.reached, (QStringList{"GetCharacterExtents", "GetRangeExtents"}));
+}
+
+TEST_F(AccessibilityBusTest, anInsertionTakesTheCharactersSentWhateverLengthTheClientNames) {
+    StartWith("kaas");
+    ASSERT_TRUE(BoundTextCalls(*game_));
+    struct Case {
+        const char* name;
+        QString sent;
+        int length;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"the length of the text", "xy", 2, "xy...."},
+        {"a length of 10^7", "xy", 10000000, "xy...."},
+        {"a length of 2^31-1", "xy", INT_MAX, "xy...."},
+        {"-1 for all of it", "xy", -1, "xy...."},
+        {"a shorter length", "xyz", 1, "x...."},
+        {"nothing sent", "", 10000000, "...."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form_->TeRadenWoord->SetTextBytes("....");
+        EXPECT_EQ(Call(form_->TeRadenWoord, "EditableText", "InsertText", {0, c.sent, c.length}),
+                  QList<QVariant>{true});
+        EXPECT_EQ(Word(), c.word);
+    }
+    EXPECT_EQ(Call(form_->Label1, "EditableText", "InsertText", {0, QString("x"), INT_MAX}),
+              QList<QVariant>{false})
+        << "a label takes no text";
+    EXPECT_EQ(form_->Label1->text(), "Aantal fouten:");
+    EXPECT_TRUE(bridge_.reached.isEmpty());
+}
+
+TEST_F(AccessibilityTest, anInsertionLeavesOutThePaddingOfQtsBridge) {
+    StartWith("kaas");
+    QAccessibleEditableTextInterface* editor =
+        QAccessible::queryAccessibleInterface(form_->TeRadenWoord)->editableTextInterface();
+    // As the bridge passes on "x" sent with a length of 10^7.
+    QString padded(10000000, QChar(0));
+    padded[0] = u'x';
+    editor->insertText(0, padded);
+    ASSERT_EQ(Word().size(), 5u) << "only what was sent";
+    EXPECT_EQ(Word(), "x....");
 }
 
 } // namespace
