@@ -63,8 +63,8 @@ QMargins FrameBetween(QRect outer, QRect client, qreal scale) {
             Scaled(outer.bottom() - client.bottom(), scale)};
 }
 
-std::optional<QMargins> SaneFrameExtents(std::uint32_t left, std::uint32_t right,
-                                         std::uint32_t top, std::uint32_t bottom, QSize screen) {
+std::optional<QMargins> SaneFrameExtents(std::uint32_t left, std::uint32_t right, std::uint32_t top,
+                                         std::uint32_t bottom, QSize screen) {
     const auto fits = [](std::uint32_t before, std::uint32_t after, int extent) {
         return std::uint64_t{before} + after <= static_cast<std::uint64_t>(std::max(0, extent)) / 2;
     };

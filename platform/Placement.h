@@ -35,8 +35,8 @@ QMargins FrameBetween(QRect outer, QRect client, qreal scale);
 // the two sides of each axis together at most half the screen on that axis.
 // None otherwise: a frame wider or taller than that leaves no room for the
 // window, and the window system's values are any other client's to set.
-std::optional<QMargins> SaneFrameExtents(std::uint32_t left, std::uint32_t right,
-                                         std::uint32_t top, std::uint32_t bottom, QSize screen);
+std::optional<QMargins> SaneFrameExtents(std::uint32_t left, std::uint32_t right, std::uint32_t top,
+                                         std::uint32_t bottom, QSize screen);
 
 // The largest client size a window may take: its content's extent, or the
 // whole virtual screen (device-independent pixels) where that is larger, so

@@ -40,17 +40,20 @@ const Atoms& AtomsOf(xcb_connection_t* connection) {
     static Atoms atoms{};
     if (internedFor == connection)
         return atoms;
-    const char* const names[] = {"_NET_FRAME_EXTENTS",       "_NET_REQUEST_FRAME_EXTENTS",
-                                 "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",
-                                 "_NET_CURRENT_DESKTOP",     "_NET_WORKAREA",
+    const char* const names[] = {"_NET_FRAME_EXTENTS",
+                                 "_NET_REQUEST_FRAME_EXTENTS",
+                                 "_NET_SUPPORTING_WM_CHECK",
+                                 "_NET_SUPPORTED",
+                                 "_NET_CURRENT_DESKTOP",
+                                 "_NET_WORKAREA",
                                  "WM_STATE"};
     xcb_intern_atom_cookie_t cookies[std::size(names)];
     for (std::size_t i = 0; i < std::size(names); ++i)
         cookies[i] = xcb_intern_atom(connection, 0, std::strlen(names[i]), names[i]);
-    xcb_atom_t* fields[] = {&atoms.frameExtents,      &atoms.requestFrameExtents,
-                            &atoms.supportingWmCheck, &atoms.supported,
-                            &atoms.currentDesktop,    &atoms.workArea,
-                            &atoms.wmState};
+    xcb_atom_t* fields[] = {
+        &atoms.frameExtents, &atoms.requestFrameExtents, &atoms.supportingWmCheck,
+        &atoms.supported,    &atoms.currentDesktop,      &atoms.workArea,
+        &atoms.wmState};
     for (std::size_t i = 0; i < std::size(names); ++i) {
         const Owned<xcb_intern_atom_reply_t> reply(
             xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
@@ -230,16 +233,15 @@ public:
         if (configured->window != id_)
             return false;
         const QSize given(configured->width, configured->height);
-        const QSize kept =
-            WithinMaximum(given, window_.maximumSize(), window_.devicePixelRatioF());
+        const QSize kept = WithinMaximum(given, window_.maximumSize(), window_.devicePixelRatioF());
         if (kept == given)
             return false;
         // Qt never hears of the size: it would make a backing store of it at the next paint.
         const std::uint32_t size[] = {static_cast<std::uint32_t>(kept.width()),
                                       static_cast<std::uint32_t>(kept.height())};
         xcb_connection_t* connection = X11Connection();
-        xcb_configure_window(connection, id_,
-                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_configure_window(connection, id_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                             size);
         xcb_flush(connection);
         return true;
     }
@@ -300,7 +302,8 @@ void AwaitFrameExtents(QWidget& window) {
     QEventLoop loop;
     const FrameAnswer answered(id, atoms.frameExtents, loop);
     // A request lost (the window manager started after it) is sent again.
-    QTimer::singleShot(50, &loop, [connection, root, id] { SendFrameRequest(connection, root, id); });
+    QTimer::singleShot(50, &loop,
+                       [connection, root, id] { SendFrameRequest(connection, root, id); });
     bool late = false;
     QTimer::singleShot(FrameAnswerWait, &loop, [&loop, &late] {
         late = true;

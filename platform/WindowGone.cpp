@@ -17,8 +17,7 @@ xcb_atom_t WmStateAtom() {
         return XCB_ATOM_NONE;
     const char name[] = "WM_STATE";
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        x11->connection(), xcb_intern_atom(x11->connection(), 0, std::strlen(name), name),
-        nullptr);
+        x11->connection(), xcb_intern_atom(x11->connection(), 0, std::strlen(name), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
@@ -53,9 +52,9 @@ bool CloseWhenWindowGone::nativeEventFilter(const QByteArray& eventType, void* m
     case XCB_PROPERTY_NOTIFY: {
         if (!alsoWhenWithdrawn_)
             break;
-        const bool unmapped = (event->response_type & 0x7f) == XCB_UNMAP_NOTIFY &&
-                              static_cast<const xcb_unmap_notify_event_t*>(message)->window ==
-                                  window_;
+        const bool unmapped =
+            (event->response_type & 0x7f) == XCB_UNMAP_NOTIFY &&
+            static_cast<const xcb_unmap_notify_event_t*>(message)->window == window_;
         const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
         // A window manager gives up a window that another program unmaps: it takes its state.
         const bool stateChanged = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
