@@ -114,7 +114,10 @@ void TForm::FitScrollRangeToControls() {
 
 void TForm::FitMaximumSize() {
     // Beyond its content and the screens a window shows nothing more, and would cost the
-    // memory of its size.
+    // memory of its size. Only X11 lets another client resize a window; elsewhere Qt's
+    // platform would warn that it keeps no size hints.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
     setMaximumSize(MaximumWindowSize(client_->minimumSize(), screen()->virtualSize()));
 }
 

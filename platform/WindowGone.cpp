@@ -13,11 +13,13 @@ namespace {
 
 xcb_atom_t WmStateAtom() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
+    // Elsewhere (offscreen, say) there may be the interface without a connection.
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
         return XCB_ATOM_NONE;
     const char name[] = "WM_STATE";
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        x11->connection(), xcb_intern_atom(x11->connection(), 0, std::strlen(name), name), nullptr);
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
