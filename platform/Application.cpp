@@ -243,7 +243,10 @@ int TApplication::Run(QWidget* mainForm) {
     // has ended the program before its loop.
     if (!endRequested_ && !EndSignalled()) {
         mainForm->show();
-        exec();
+        // The window may run the event loop as it is shown (waiting for its frame), and a
+        // signal then would be forgotten by exec().
+        if (!endRequested_)
+            exec();
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "Accessible.h"
 #include "Placement.h"
 #include "WindowFrame.h"
+#include "WindowGone.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -61,6 +62,15 @@ private:
     }
 };
 
+// The main window ends the program as closed when another program destroys its X window.
+class ClosesWhenGone : public QObject {
+public:
+    explicit ClosesWhenGone(QWidget& form) : QObject(&form), closes_(form) {}
+
+private:
+    CloseWhenWindowGone closes_;
+};
+
 } // namespace
 
 TForm::TForm() : scroller_(new FormScroller(this)), client_(new TFormClient) {
@@ -73,6 +83,19 @@ TForm::TForm() : scroller_(new FormScroller(this)), client_(new TFormClient) {
     // client area where it is asked to, whatever frame it has learnt of.
     create();
     RequestFrameExtents(*this);
+    new ClosesWhenGone(*this);
+    KeepWithinMaximumSize(*this);
+    // The largest size follows the screens, so that a maximised window always fills its own.
+    const auto follow = [this](QScreen* screen) {
+        connect(screen, &QScreen::virtualGeometryChanged, this, &TForm::FitMaximumSize);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        follow(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, follow](QScreen* screen) {
+        follow(screen);
+        FitMaximumSize();
+    });
+    FitMaximumSize();
 }
 
 QWidget* TForm::Client() const {
@@ -86,6 +109,16 @@ void TForm::SetColor(const QColor& color) {
 void TForm::FitScrollRangeToControls() {
     const QRect extent = client_->childrenRect();
     client_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+    FitMaximumSize();
+}
+
+void TForm::FitMaximumSize() {
+    // Beyond its content and the screens a window shows nothing more, and would cost the
+    // memory of its size. Only X11 lets another client resize a window; elsewhere Qt's
+    // platform would warn that it keeps no size hints.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    setMaximumSize(MaximumWindowSize(client_->minimumSize(), screen()->virtualSize()));
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {

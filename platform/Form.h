@@ -14,7 +14,8 @@ using TObject = QObject;
 // Where the window is smaller than the controls' extent, scroll bars appear;
 // where it is larger, the colour shows beyond them. Sizes are Qt's
 // device-independent pixels, so a high-density screen scales the whole form.
-// The form has no minimum size and handles no key itself: it scrolls by its
+// The form has no minimum size; under X11 its maximum is its controls' extent
+// or the whole virtual screen, whichever is larger. It handles no key itself: it scrolls by its
 // scroll bars and the mouse wheel, and by moving the focus to a control out of
 // view. Shown where its frame would reach beyond its screen's available area,
 // it is moved in, and shrunk to that area if need be.
@@ -39,6 +40,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void FitMaximumSize();
+
     QScrollArea* scroller_;
     TFormClient* client_;
 };

@@ -58,6 +58,7 @@ public:
         // client area where it is asked to, whatever frame it has learnt of.
         create();
         RequestFrameExtents(*this);
+        KeepWithinMaximumSize(*this);
     }
 
     void Run() {
@@ -74,7 +75,7 @@ public:
         }
         // The window behind the box shows the texts written so far.
         ShowPendingEditTexts();
-        const CloseWhenWindowGone closed(*this);
+        const CloseWhenWindowGone closed(*this, true);
         // Without a parent the box stands on the screen rather than on a window.
         exec();
         // Without a window manager (or with a strict one) nothing else reactivates it;

@@ -1,5 +1,6 @@
 #include "Placement.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -60,4 +61,28 @@ QMargins FrameBetween(QRect outer, QRect client, qreal scale) {
     return {Scaled(client.left() - outer.left(), scale), Scaled(client.top() - outer.top(), scale),
             Scaled(outer.right() - client.right(), scale),
             Scaled(outer.bottom() - client.bottom(), scale)};
+}
+
+std::optional<QMargins> SaneFrameExtents(std::uint32_t left, std::uint32_t right, std::uint32_t top,
+                                         std::uint32_t bottom, QSize screen) {
+    const auto fits = [](std::uint32_t before, std::uint32_t after, int extent) {
+        return std::uint64_t{before} + after <= static_cast<std::uint64_t>(std::max(0, extent)) / 2;
+    };
+    if (!fits(left, right, screen.width()) || !fits(top, bottom, screen.height()))
+        return std::nullopt;
+    return QMargins(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                    static_cast<int>(bottom));
+}
+
+QSize MaximumWindowSize(QSize content, QSize virtualScreen) {
+    return content.expandedTo(virtualScreen)
+        .expandedTo(QSize(1, 1))
+        .boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+QSize WithinMaximum(QSize given, QSize maximum, qreal scale) {
+    const auto most = [scale](int length) {
+        return static_cast<int>(std::min<double>(std::round(length * scale), QWIDGETSIZE_MAX));
+    };
+    return given.boundedTo(QSize(most(maximum.width()), most(maximum.height())));
 }

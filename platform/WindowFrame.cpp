@@ -3,19 +3,19 @@
 #include "Placement.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 #include <xcb/xcb.h>
@@ -31,7 +31,7 @@ xcb_connection_t* X11Connection() {
 
 struct Atoms {
     xcb_atom_t frameExtents, requestFrameExtents, supportingWmCheck, supported, currentDesktop,
-        workArea;
+        workArea, wmState;
 };
 
 // Interned once per connection, all in one round trip.
@@ -40,15 +40,20 @@ const Atoms& AtomsOf(xcb_connection_t* connection) {
     static Atoms atoms{};
     if (internedFor == connection)
         return atoms;
-    const char* const names[] = {"_NET_FRAME_EXTENTS",       "_NET_REQUEST_FRAME_EXTENTS",
-                                 "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",
-                                 "_NET_CURRENT_DESKTOP",     "_NET_WORKAREA"};
+    const char* const names[] = {"_NET_FRAME_EXTENTS",
+                                 "_NET_REQUEST_FRAME_EXTENTS",
+                                 "_NET_SUPPORTING_WM_CHECK",
+                                 "_NET_SUPPORTED",
+                                 "_NET_CURRENT_DESKTOP",
+                                 "_NET_WORKAREA",
+                                 "WM_STATE"};
     xcb_intern_atom_cookie_t cookies[std::size(names)];
     for (std::size_t i = 0; i < std::size(names); ++i)
         cookies[i] = xcb_intern_atom(connection, 0, std::strlen(names[i]), names[i]);
-    xcb_atom_t* fields[] = {&atoms.frameExtents,      &atoms.requestFrameExtents,
-                            &atoms.supportingWmCheck, &atoms.supported,
-                            &atoms.currentDesktop,    &atoms.workArea};
+    xcb_atom_t* fields[] = {
+        &atoms.frameExtents, &atoms.requestFrameExtents, &atoms.supportingWmCheck,
+        &atoms.supported,    &atoms.currentDesktop,      &atoms.workArea,
+        &atoms.wmState};
     for (std::size_t i = 0; i < std::size(names); ++i) {
         const Owned<xcb_intern_atom_reply_t> reply(
             xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
@@ -79,29 +84,48 @@ std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_window_t win
     return Values(connection, Ask(connection, window, property, type, count), type);
 }
 
-xcb_window_t RootOf(xcb_connection_t* connection, xcb_get_geometry_cookie_t asked) {
+struct Root {
+    xcb_window_t id = XCB_WINDOW_NONE;
+    QSize size;
+};
+
+// The root window of the window asked of, and the root's size.
+Root RootOf(xcb_connection_t* connection, xcb_get_geometry_cookie_t asked) {
     const Owned<xcb_get_geometry_reply_t> reply(xcb_get_geometry_reply(connection, asked, nullptr),
                                                 &std::free);
-    return reply ? reply->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    if (!reply)
+        return {};
+    const Owned<xcb_get_geometry_reply_t> root(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, reply->root), nullptr),
+        &std::free);
+    return {reply->root, root ? QSize(root->width, root->height) : QSize()};
+}
+
+// The window manager's check window, where one that keeps to the EWMH runs.
+xcb_window_t WindowManagerCheck(xcb_connection_t* connection, xcb_window_t root) {
+    const Atoms& atoms = AtomsOf(connection);
+    const auto check = Values(connection, root, atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1);
+    // A window manager that has quit may leave its properties behind; its check window goes.
+    if (check.empty() ||
+        Values(connection, check[0], atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1) != check)
+        return XCB_WINDOW_NONE;
+    return check[0];
 }
 
 bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t hint) {
-    const Atoms& atoms = AtomsOf(connection);
-    const auto askedCheck = Ask(connection, root, atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1);
-    const auto askedSupported = Ask(connection, root, atoms.supported, XCB_ATOM_ATOM, 4096);
-    const auto check = Values(connection, askedCheck, XCB_ATOM_WINDOW);
+    const auto askedSupported =
+        Ask(connection, root, AtomsOf(connection).supported, XCB_ATOM_ATOM, 4096);
     const auto supported = Values(connection, askedSupported, XCB_ATOM_ATOM);
-    // A window manager that has quit may leave _NET_SUPPORTED behind; its check window goes.
-    if (check.empty() ||
-        Values(connection, check[0], atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1) != check)
+    if (WindowManagerCheck(connection, root) == XCB_WINDOW_NONE)
         return false;
     return std::find(supported.begin(), supported.end(), hint) != supported.end();
 }
 
-QMargins AsMargins(const std::vector<std::uint32_t>& extents) {
+std::optional<QMargins> AsFrame(const std::vector<std::uint32_t>& extents, QSize screen) {
+    if (extents.size() != 4)
+        return std::nullopt;
     // _NET_FRAME_EXTENTS reads left, right, top, bottom.
-    return QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
-                    static_cast<int>(extents[1]), static_cast<int>(extents[3]));
+    return SaneFrameExtents(extents[0], extents[1], extents[2], extents[3], screen);
 }
 
 bool IsWayland() {
@@ -156,6 +180,77 @@ private:
     std::function<bool()> changed_;
 };
 
+// How long a window waits for the window manager's answer to the frame request before it
+// opens without it: a window manager answers within milliseconds.
+constexpr int FrameAnswerWait = 250;
+
+// Ends an event loop when the window's frame extents are set.
+class FrameAnswer : public QAbstractNativeEventFilter {
+public:
+    FrameAnswer(xcb_window_t id, xcb_atom_t atom, QEventLoop& loop)
+        : id_(id), atom_(atom), loop_(loop) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~FrameAnswer() override { qApp->removeNativeEventFilter(this); }
+    FrameAnswer(const FrameAnswer&) = delete;
+    FrameAnswer& operator=(const FrameAnswer&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        if (property->window == id_ && property->atom == atom_)
+            loop_.quit();
+        return false;
+    }
+
+private:
+    xcb_window_t id_;
+    xcb_atom_t atom_;
+    QEventLoop& loop_;
+};
+
+// Keeps the window within its maximum size where another client resizes it past
+// that: the window manager keeps to the size hints, another client need not.
+class SizeLimit : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit SizeLimit(QWidget& window)
+        : QObject(&window), window_(window), id_(static_cast<xcb_window_t>(window.winId())) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~SizeLimit() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
+            return false;
+        const auto* configured = static_cast<const xcb_configure_notify_event_t*>(message);
+        if (configured->window != id_)
+            return false;
+        const QSize given(configured->width, configured->height);
+        const QSize kept = WithinMaximum(given, window_.maximumSize(), window_.devicePixelRatioF());
+        if (kept == given)
+            return false;
+        // Qt never hears of the size: it would make a backing store of it at the next paint.
+        const std::uint32_t size[] = {static_cast<std::uint32_t>(kept.width()),
+                                      static_cast<std::uint32_t>(kept.height())};
+        xcb_connection_t* connection = X11Connection();
+        xcb_configure_window(connection, id_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                             size);
+        xcb_flush(connection);
+        return true;
+    }
+
+private:
+    QWidget& window_;
+    xcb_window_t id_;
+};
+
 // Places the window again when the frame it was placed with turns out wrong,
 // which some window managers say only once they frame the window. Ends with
 // the first real frame, so that later changes (a maximised window's, say) are
@@ -182,10 +277,42 @@ void RequestFrameExtents(QWidget& window) {
     if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_window_t root = RootOf(connection, xcb_get_geometry(connection, id));
+    const xcb_window_t root = RootOf(connection, xcb_get_geometry(connection, id)).id;
     if (root != XCB_WINDOW_NONE &&
         WindowManagerSupports(connection, root, AtomsOf(connection).requestFrameExtents))
         SendFrameRequest(connection, root, id);
+}
+
+void AwaitFrameExtents(QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const Atoms& atoms = AtomsOf(connection);
+    const auto asked = Ask(connection, id, atoms.frameExtents, XCB_ATOM_CARDINAL, 4);
+    const xcb_window_t root = RootOf(connection, xcb_get_geometry(connection, id)).id;
+    if (Values(connection, asked, XCB_ATOM_CARDINAL).size() == 4 || root == XCB_WINDOW_NONE ||
+        !WindowManagerSupports(connection, root, atoms.requestFrameExtents))
+        return;
+    // A window manager that once let the wait run out is not waited for again.
+    static xcb_window_t silentManager = XCB_WINDOW_NONE;
+    const xcb_window_t manager = WindowManagerCheck(connection, root);
+    if (manager == silentManager)
+        return;
+    QEventLoop loop;
+    const FrameAnswer answered(id, atoms.frameExtents, loop);
+    // A request lost (the window manager started after it) is sent again.
+    QTimer::singleShot(50, &loop,
+                       [connection, root, id] { SendFrameRequest(connection, root, id); });
+    bool late = false;
+    QTimer::singleShot(FrameAnswerWait, &loop, [&loop, &late] {
+        late = true;
+        loop.quit();
+    });
+    // Clicks and keys wait for the window; everything else goes on meanwhile.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (late)
+        silentManager = manager;
 }
 
 std::optional<QMargins> FrameExtents(QWidget& window) {
@@ -198,30 +325,41 @@ std::optional<QMargins> FrameExtents(QWidget& window) {
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
     const Atoms& atoms = AtomsOf(connection);
-    const xcb_atom_t extents = atoms.frameExtents;
-    const auto askedExtents = Ask(connection, id, extents, XCB_ATOM_CARDINAL, 4);
-    const xcb_window_t root = RootOf(connection, xcb_get_geometry(connection, id));
-    if (auto known = Values(connection, askedExtents, XCB_ATOM_CARDINAL); known.size() == 4)
-        return AsMargins(known);
-    if (root == XCB_WINDOW_NONE)
+    const auto askedExtents = Ask(connection, id, atoms.frameExtents, XCB_ATOM_CARDINAL, 4);
+    const Root root = RootOf(connection, xcb_get_geometry(connection, id));
+    const auto known = Values(connection, askedExtents, XCB_ATOM_CARDINAL);
+    if (root.id == XCB_WINDOW_NONE)
         return QMargins();
-    if (!WindowManagerSupports(connection, root, atoms.requestFrameExtents)) {
-        // No window manager at all draws no frame; one that does not answer tells it on mapping.
-        if (Values(connection, root, atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1).empty())
-            return QMargins();
-        return std::nullopt;
-    }
-    // Asked when the window was made; a busy window manager may take a while to answer.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    for (int attempt = 0; std::chrono::steady_clock::now() < deadline; ++attempt) {
-        if (auto answer = Values(connection, id, extents, XCB_ATOM_CARDINAL, 4); answer.size() == 4)
-            return AsMargins(answer);
-        // A request lost (the window manager started after it) is sent again.
-        if (attempt == 50)
-            SendFrameRequest(connection, root, id);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return QMargins();
+    // Extents that no frame could have are no answer: any client may set them.
+    if (known.size() == 4)
+        return AsFrame(known, root.size);
+    // No window manager at all draws no frame; one that has not answered tells it on mapping.
+    if (Values(connection, root.id, atoms.supportingWmCheck, XCB_ATOM_WINDOW, 1).empty())
+        return QMargins();
+    return std::nullopt;
+}
+
+bool WindowWithdrawn(QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return false;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const Atoms& atoms = AtomsOf(connection);
+    const auto askedMap = xcb_get_window_attributes(connection, id);
+    const auto askedState = Ask(connection, id, atoms.wmState, atoms.wmState, 2);
+    const Root root = RootOf(connection, xcb_get_geometry(connection, id));
+    const Owned<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, askedMap, nullptr), &std::free);
+    const auto state = Values(connection, askedState, atoms.wmState);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+        return false;
+    // ICCCM's states: a window manager unmaps a minimised window (iconic), and one on
+    // another desktop or rolled up (normal); it takes the state away from a window it gives up.
+    constexpr std::uint32_t Normal = 1, Iconic = 3;
+    if (!state.empty() && state[0] == Iconic)
+        return false;
+    return state.empty() || state[0] != Normal || root.id == XCB_WINDOW_NONE ||
+           WindowManagerCheck(connection, root.id) == XCB_WINDOW_NONE;
 }
 
 void PlaceOnShow(QWidget& window, const Placer& place) {
@@ -252,6 +390,7 @@ void PlaceOnShow(QWidget& window, const Placer& place) {
     // Qt scales an unset base size of -1 with the window: at scale 2 the
     // window manager would read -2 and make the window 65534 pixels wide.
     window.windowHandle()->setBaseSize(QSize(0, 0));
+    AwaitFrameExtents(window);
     const std::optional<QMargins> frame = FrameExtents(window);
     const QRect area = DeviceAvailableArea(window);
     if (frame && !frame->isNull()) {
@@ -271,6 +410,11 @@ void PlaceOnShow(QWidget& window, const Placer& place) {
     PlaceAgainWithTheRealFrame(window, place, {});
 }
 
+void KeepWithinMaximumSize(QWidget& window) {
+    if (X11Connection())
+        new SizeLimit(window);
+}
+
 QRect DeviceAvailableArea(QWidget& window) {
     QScreen* screen = window.screen();
     const qreal scale = window.devicePixelRatioF();
@@ -278,7 +422,8 @@ QRect DeviceAvailableArea(QWidget& window) {
     if (!connection)
         return ToDevicePixels(screen->availableGeometry(), scale);
     const xcb_window_t root =
-        RootOf(connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(window.winId())));
+        RootOf(connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(window.winId())))
+            .id;
     if (root == XCB_WINDOW_NONE)
         return ToDevicePixels(screen->availableGeometry(), scale);
     const Atoms& atoms = AtomsOf(connection);

@@ -16,11 +16,27 @@ class QWidget;
 // native window exists; under X11 only (_NET_REQUEST_FRAME_EXTENTS).
 void RequestFrameExtents(QWidget& window);
 
+// Waits a moment for the window manager's answer to RequestFrameExtents, while
+// the event loop goes on, clicks and keys held back; under X11 only, and not
+// where the window manager has let an earlier wait run out.
+void AwaitFrameExtents(QWidget& window);
+
 // The frame and title bar around the window: under X11 the window manager's
-// answer, waited for with a deadline; zero without a window manager. None
-// where the frame is not known yet: a window manager that tells it only once
-// the window is mapped, or Qt's own decoration before the window is shown.
+// answer as it stands; zero without a window manager. None where the frame
+// is not known yet: a window manager that tells it only once the window is
+// mapped or that never answers, extents that no frame could have (any client
+// may set them), or Qt's own decoration before the window is shown.
 std::optional<QMargins> FrameExtents(QWidget& window);
+
+// Under X11, whether the window that Qt shows has been taken off the screen
+// by another client: unmapped, and neither minimised, on another desktop nor
+// rolled up by a window manager.
+bool WindowWithdrawn(QWidget& window);
+
+// Under X11, keeps the window within its maximum size when another client
+// resizes it beyond that without a window manager, which would keep to the
+// size hints; for as long as the window lives.
+void KeepWithinMaximumSize(QWidget& window);
 
 // The available area of the window's screen. Under X11 it is cut to the root
 // window and the window manager's work area, so a scaled area rounded up by Qt
@@ -32,7 +48,8 @@ QRect DeviceAvailableArea(QWidget& window);
 using Placer = std::function<QRect(QRect available, QMargins frame, qreal scale)>;
 
 // Gives a window that is being shown (call it from its showEvent) the geometry
-// that place() says. Where the frame is known only later, the window opens with
+// that place() says, once the window manager has answered the frame request
+// (AwaitFrameExtents). Where the frame is known only later, the window opens with
 // its frame's corner where a frameless one would, and is placed again once its
 // frame is known. Under Wayland the compositor places the window: only its
 // size is set, and set again once Qt's decoration is known.

@@ -1,11 +1,36 @@
 #include "WindowGone.h"
 
+#include "WindowFrame.h"
+
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QWidget>
+#include <cstdlib>
+#include <cstring>
 #include <xcb/xcb.h>
 
-CloseWhenWindowGone::CloseWhenWindowGone(QWidget& widget)
-    : widget_(&widget), window_(widget.winId()) {
+namespace {
+
+xcb_atom_t WmStateAtom() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // Elsewhere (offscreen, say) there may be the interface without a connection.
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return XCB_ATOM_NONE;
+    const char name[] = "WM_STATE";
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
+
+CloseWhenWindowGone::CloseWhenWindowGone(QWidget& widget, bool alsoWhenWithdrawn)
+    : widget_(&widget), window_(widget.winId()), alsoWhenWithdrawn_(alsoWhenWithdrawn) {
+    if (alsoWhenWithdrawn_)
+        wmState_ = WmStateAtom();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -15,14 +40,40 @@ CloseWhenWindowGone::~CloseWhenWindowGone() {
 
 bool CloseWhenWindowGone::nativeEventFilter(const QByteArray& eventType, void* message,
                                             qintptr* /*result*/) {
-    if (eventType != "xcb_generic_event_t")
+    if (eventType != "xcb_generic_event_t" || !widget_)
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
-        return false;
-    const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-    if (destroyed->window == window_ && widget_)
-        // After the event, not inside Qt's dispatch of it.
-        QMetaObject::invokeMethod(widget_, &QWidget::close, Qt::QueuedConnection);
+    switch (event->response_type & 0x7f) {
+    case XCB_DESTROY_NOTIFY:
+        // Also where a parent's destruction took the window with it.
+        if (static_cast<const xcb_destroy_notify_event_t*>(message)->window == window_)
+            // After the event, not inside Qt's dispatch of it.
+            QMetaObject::invokeMethod(widget_, &QWidget::close, Qt::QueuedConnection);
+        break;
+    case XCB_UNMAP_NOTIFY:
+    case XCB_PROPERTY_NOTIFY: {
+        if (!alsoWhenWithdrawn_)
+            break;
+        const bool unmapped =
+            (event->response_type & 0x7f) == XCB_UNMAP_NOTIFY &&
+            static_cast<const xcb_unmap_notify_event_t*>(message)->window == window_;
+        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        // A window manager gives up a window that another program unmaps: it takes its state.
+        const bool stateChanged = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                                  property->window == window_ && property->atom == wmState_;
+        if (unmapped || stateChanged)
+            QMetaObject::invokeMethod(
+                widget_,
+                [widget = widget_] {
+                    // Qt's own hide unmaps a widget that is no longer visible.
+                    if (widget && widget->isVisible() && WindowWithdrawn(*widget))
+                        widget->close();
+                },
+                Qt::QueuedConnection);
+        break;
+    }
+    default:
+        break;
+    }
     return false;
 }
