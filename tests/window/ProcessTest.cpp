@@ -7,9 +7,13 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPluginLoader>
 #include <QProcess>
 #include <QScreen>
 #include <QStringList>
@@ -123,12 +127,36 @@ TEST(ProgramEnd, aHangupIgnoredByTheStarterStaysIgnored) {
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// Whether the program's Qt finds a platform plugin of that name: as Qt looks for one, a library
+// in a plugin folder's platforms/ whose metadata lists the name among its keys.
+bool PlatformPluginInstalled(const QString& name) {
+    for (const QString& folder : QCoreApplication::libraryPaths()) {
+        const QDir platforms(folder + QStringLiteral("/platforms"));
+        for (const QString& file : platforms.entryList(QDir::Files)) {
+            const QJsonObject metaData = QPluginLoader(platforms.filePath(file)).metaData();
+            if (metaData.value(QStringLiteral("MetaData"))
+                    .toObject()
+                    .value(QStringLiteral("Keys"))
+                    .toArray()
+                    .contains(name))
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST(ProgramWithoutDisplay, saysSoInOneLineAndExitsWithCodeOne) {
+    // Without qt6-wayland Qt cannot even try, and the program names the package instead.
+    const std::string wayland =
+        PlatformPluginInstalled(QStringLiteral("wayland"))
+            ? "raadhetwoord: cannot connect to the display (WAYLAND_DISPLAY=raad-nobody-listens)\n"
+            : "raadhetwoord: cannot load the Qt platform plugin \"wayland\" (package qt6-wayland) "
+              "(WAYLAND_DISPLAY=raad-nobody-listens)\n";
     struct Row {
         const char* name;
         const char* variable;
         const char* value;
-        const char* line;
+        std::string line;
         // libwayland wants it, and says so itself when it is not set.
         bool runtimeDirectory = false;
     };
@@ -137,12 +165,9 @@ TEST(ProgramWithoutDisplay, saysSoInOneLineAndExitsWithCodeOne) {
          "raadhetwoord: no display; set DISPLAY or WAYLAND_DISPLAY\n"},
         {"an X display that nobody serves", "DISPLAY", ":4097",
          "raadhetwoord: cannot connect to the display (DISPLAY=:4097)\n"},
-        {"a Wayland display that nobody serves", "WAYLAND_DISPLAY", "raad-nobody-listens",
-         "raadhetwoord: cannot connect to the display (WAYLAND_DISPLAY=raad-nobody-listens)\n"},
+        {"a Wayland display that nobody serves", "WAYLAND_DISPLAY", "raad-nobody-listens", wayland},
         {"a Wayland display that nobody serves, with a runtime directory", "WAYLAND_DISPLAY",
-         "raad-nobody-listens",
-         "raadhetwoord: cannot connect to the display (WAYLAND_DISPLAY=raad-nobody-listens)\n",
-         true},
+         "raad-nobody-listens", wayland, true},
         {"a platform plugin that is not installed", "QT_QPA_PLATFORM", "raad-no-such-plugin",
          "raadhetwoord: cannot load the Qt platform plugin \"raad-no-such-plugin\" "
          "(QT_QPA_PLATFORM=raad-no-such-plugin)\n"},
