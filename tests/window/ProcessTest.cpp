@@ -31,6 +31,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <pwd.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -109,6 +110,63 @@ TEST(ProgramEnd, eachEndSignalEndsTheProgramAsClosingDoes) {
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_EQ(Names(folder.path()), before) << "nothing written, no core file";
+    }
+}
+
+// A console without a desktop session (ssh, su -l, a builder): no runtime folder, perhaps no
+// locale. The program plays and prints nothing; the runtime folder is the one Qt falls back to.
+TEST(ProgramInAConsole, printsNothingWithoutARuntimeFolderOrAUtf8Locale) {
+    struct Row {
+        const char* name;
+        bool runtimeFolder;
+        bool locale;
+    };
+    const Row rows[] = {
+        {"no runtime folder", false, true},
+        {"no locale", true, false},
+        {"neither", false, false},
+    };
+    const passwd* user = getpwuid(geteuid());
+    ASSERT_NE(user, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder, temp;
+        std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
+        QProcessEnvironment environment = Headless();
+        environment.insert("TMPDIR", QString::fromStdString(temp.path().string()));
+        environment.insert("LANG", "C.UTF-8");
+        const std::filesystem::path session = temp.path() / "session";
+        std::filesystem::create_directory(session);
+        std::filesystem::permissions(session, std::filesystem::perms::owner_all);
+        if (row.runtimeFolder)
+            environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(session.string()));
+        else
+            environment.remove("XDG_RUNTIME_DIR");
+        if (!row.locale)
+            for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES"})
+                environment.remove(name);
+        QProcess program;
+        program.setChildProcessModifier(DefaultSignals);
+        program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        program.setProcessEnvironment(environment);
+        program.start(RAAD_PROGRAM, {});
+        ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+            << program.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
+        if (!row.runtimeFolder) {
+            // Made only where Qt asks for it; where it is made, it is the user's alone.
+            struct stat made {};
+            const std::string runtime =
+                (temp.path() / ("runtime-" + std::string(user->pw_name))).string();
+            if (::stat(runtime.c_str(), &made) == 0) {
+                EXPECT_EQ(made.st_mode & 07777, 0700u);
+                EXPECT_EQ(made.st_uid, geteuid());
+            }
+        }
     }
 }
 
