@@ -1,11 +1,10 @@
 # Prints why each test of the last ctest run was skipped, which ctest's own lines leave out:
 # GoogleTest writes the reason on the line after "...: Skipped". ctest runs this after the
-# tests (CTEST_CUSTOM_POST_TEST), in the build folder.
-set(log Testing/Temporary/LastTest.log)
-if(NOT EXISTS ${log})
+# tests (CTEST_CUSTOM_POST_TEST) with LOG, the run's LastTest.log.
+if(NOT EXISTS "${LOG}")
     return()
 endif()
-file(READ ${log} text)
+file(READ "${LOG}" text)
 string(REGEX MATCHALL "\n\\[  SKIPPED \\] [^ \n]+ \\(" skips "${text}")
 set(reasons "")
 foreach(skip IN LISTS skips)
