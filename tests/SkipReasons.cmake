@@ -1,10 +1,21 @@
-# Prints why each test of the last ctest run was skipped, which ctest's own lines leave out:
+# Prints why each test of this ctest run was skipped, which ctest's own lines leave out:
 # GoogleTest writes the reason on the line after "...: Skipped". ctest runs this after the
-# tests (CTEST_CUSTOM_POST_TEST) with LOG, the run's LastTest.log.
-if(NOT EXISTS "${LOG}")
+# tests (CTEST_CUSTOM_POST_TEST) with LOGS, its Testing/Temporary folder. The run's log is
+# still LastTest.log.tmp then (CMake 4 adds a random suffix); LastTest.log is the run before.
+file(GLOB logs "${LOGS}/LastTest.log.tmp*")
+set(log "")
+set(newest 0)
+foreach(candidate IN LISTS logs)
+    file(TIMESTAMP "${candidate}" time "%s")
+    if(time GREATER newest)
+        set(newest ${time})
+        set(log "${candidate}")
+    endif()
+endforeach()
+if(NOT log)
     return()
 endif()
-file(READ "${LOG}" text)
+file(READ "${log}" text)
 string(REGEX MATCHALL "\n\\[  SKIPPED \\] [^ \n]+ \\(" skips "${text}")
 set(reasons "")
 foreach(skip IN LISTS skips)
