@@ -18,6 +18,15 @@ QScrollArea* ScrollerOf(const TForm& form) {
     return form.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// A scroll bar of the form's scroll area, known by where it lies (in a container of the
+// scroll area, a direct child of the form) rather than by the scroll area's getters: Qt 6.8
+// and later ask for its interface while the scroll area is still being built.
+bool IsFormScrollBar(const TForm& form, const QScrollBar& bar) {
+    const QWidget* container = bar.parentWidget();
+    const QWidget* area = container ? container->parentWidget() : nullptr;
+    return area && area->parentWidget() == &form && qobject_cast<const QAbstractScrollArea*>(area);
+}
+
 // The window itself: role Window, which screen readers on AT-SPI meet as a frame.
 // Its children are the client area, then each scroll bar the form shows, then
 // its announcers.
@@ -135,12 +144,8 @@ QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
         return nullptr;
     if (form->Client() == widget)
         return new ClientAccessible(widget);
-    if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
-        QScrollArea* scroller = ScrollerOf(*form);
-        if (scroller &&
-            (bar == scroller->verticalScrollBar() || bar == scroller->horizontalScrollBar()))
-            return new ScrollBarAccessible(bar);
-    }
+    if (auto* bar = qobject_cast<QScrollBar*>(widget); bar && IsFormScrollBar(*form, *bar))
+        return new ScrollBarAccessible(bar);
     return nullptr;
 }
 

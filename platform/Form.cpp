@@ -71,10 +71,16 @@ private:
     CloseWhenWindowGone closes_;
 };
 
+// The form's accessibility is installed first: Qt 6.8 and later keep the interface they make
+// for a scroll bar as the scroll area hides it, while it is being built.
+FormScroller* NewScroller(TForm* form) {
+    InstallFormAccessibility();
+    return new FormScroller(form);
+}
+
 } // namespace
 
-TForm::TForm() : scroller_(new FormScroller(this)), client_(new TFormClient) {
-    InstallFormAccessibility();
+TForm::TForm() : scroller_(NewScroller(this)), client_(new TFormClient) {
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setFocusPolicy(Qt::NoFocus);
     scroller_->setWidgetResizable(true);

@@ -40,6 +40,12 @@ std::vector<Announcement>* Heard = nullptr;
 void Record(QAccessibleEvent* event) {
     if (!Heard)
         return;
+    // Qt 6.11 (not 6.8) also tells of an object as it is destroyed: it is half gone, so it is
+    // asked nothing.
+    if (event->type() == QAccessible::ObjectDestroyed) {
+        Heard->push_back({event->type(), event->object(), QAccessible::NoRole, {}, {}});
+        return;
+    }
     QAccessibleInterface* iface = event->accessibleInterface();
     Heard->push_back({event->type(), event->object(), iface ? iface->role() : QAccessible::NoRole,
                       iface ? iface->text(QAccessible::Name) : QString(),

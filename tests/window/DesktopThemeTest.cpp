@@ -148,6 +148,20 @@ TEST(DesktopTheme, givesTheApplicationTheDarkPaletteFontAndBlink) {
     ApplyDesktopSettings(settings);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x32, 0x32, 0x32));
     EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), QColor(0xf0, 0xf0, 0xf0));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Qt 6.6's accent role is the dark highlight's blue, greyed where the highlight is.
+    const struct {
+        const char* name;
+        QPalette::ColorGroup group;
+        QColor accent;
+    } groups[] = {{"active", QPalette::Active, QColor(0x30, 0x8c, 0xc6)},
+                  {"inactive", QPalette::Inactive, QColor(0x30, 0x8c, 0xc6)},
+                  {"disabled", QPalette::Disabled, QColor(0x91, 0x91, 0x91)}};
+    for (const auto& g : groups) {
+        SCOPED_TRACE(g.name);
+        EXPECT_EQ(QApplication::palette().color(g.group, QPalette::Accent), g.accent);
+    }
+#endif
     EXPECT_EQ(QApplication::font().family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(QApplication::font().pointSizeF(), 13.0);
     EXPECT_EQ(QApplication::font().weight(), QFont::Bold);

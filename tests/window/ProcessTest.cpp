@@ -7,9 +7,13 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPluginLoader>
 #include <QProcess>
 #include <QScreen>
 #include <QStringList>
@@ -27,6 +31,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <pwd.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -108,6 +113,63 @@ TEST(ProgramEnd, eachEndSignalEndsTheProgramAsClosingDoes) {
     }
 }
 
+// A console without a desktop session (ssh, su -l, a builder): no runtime folder, perhaps no
+// locale. The program plays and prints nothing; the runtime folder is the one Qt falls back to.
+TEST(ProgramInAConsole, printsNothingWithoutARuntimeFolderOrAUtf8Locale) {
+    struct Row {
+        const char* name;
+        bool runtimeFolder;
+        bool locale;
+    };
+    const Row rows[] = {
+        {"no runtime folder", false, true},
+        {"no locale", true, false},
+        {"neither", false, false},
+    };
+    const passwd* user = getpwuid(geteuid());
+    ASSERT_NE(user, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder, temp;
+        std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
+        QProcessEnvironment environment = Headless();
+        environment.insert("TMPDIR", QString::fromStdString(temp.path().string()));
+        environment.insert("LANG", "C.UTF-8");
+        const std::filesystem::path session = temp.path() / "session";
+        std::filesystem::create_directory(session);
+        std::filesystem::permissions(session, std::filesystem::perms::owner_all);
+        if (row.runtimeFolder)
+            environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(session.string()));
+        else
+            environment.remove("XDG_RUNTIME_DIR");
+        if (!row.locale)
+            for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES"})
+                environment.remove(name);
+        QProcess program;
+        program.setChildProcessModifier(DefaultSignals);
+        program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        program.setProcessEnvironment(environment);
+        program.start(RAAD_PROGRAM, {});
+        ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+            << program.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
+        if (!row.runtimeFolder) {
+            // Made only where Qt asks for it; where it is made, it is the user's alone.
+            struct stat made {};
+            const std::string runtime =
+                (temp.path() / ("runtime-" + std::string(user->pw_name))).string();
+            if (::stat(runtime.c_str(), &made) == 0) {
+                EXPECT_EQ(made.st_mode & 07777, 0700u);
+                EXPECT_EQ(made.st_uid, geteuid());
+            }
+        }
+    }
+}
+
 TEST(ProgramEnd, aHangupIgnoredByTheStarterStaysIgnored) {
     TempFolder folder;
     std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
@@ -123,12 +185,36 @@ TEST(ProgramEnd, aHangupIgnoredByTheStarterStaysIgnored) {
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// Whether the program's Qt finds a platform plugin of that name: as Qt looks for one, a library
+// in a plugin folder's platforms/ whose metadata lists the name among its keys.
+bool PlatformPluginInstalled(const QString& name) {
+    for (const QString& folder : QCoreApplication::libraryPaths()) {
+        const QDir platforms(folder + QStringLiteral("/platforms"));
+        for (const QString& file : platforms.entryList(QDir::Files)) {
+            const QJsonObject metaData = QPluginLoader(platforms.filePath(file)).metaData();
+            if (metaData.value(QStringLiteral("MetaData"))
+                    .toObject()
+                    .value(QStringLiteral("Keys"))
+                    .toArray()
+                    .contains(name))
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST(ProgramWithoutDisplay, saysSoInOneLineAndExitsWithCodeOne) {
+    // Without qt6-wayland Qt cannot even try, and the program names the package instead.
+    const std::string wayland =
+        PlatformPluginInstalled(QStringLiteral("wayland"))
+            ? "raadhetwoord: cannot connect to the display (WAYLAND_DISPLAY=raad-nobody-listens)\n"
+            : "raadhetwoord: cannot load the Qt platform plugin \"wayland\" (package qt6-wayland) "
+              "(WAYLAND_DISPLAY=raad-nobody-listens)\n";
     struct Row {
         const char* name;
         const char* variable;
         const char* value;
-        const char* line;
+        std::string line;
         // libwayland wants it, and says so itself when it is not set.
         bool runtimeDirectory = false;
     };
@@ -137,12 +223,9 @@ TEST(ProgramWithoutDisplay, saysSoInOneLineAndExitsWithCodeOne) {
          "raadhetwoord: no display; set DISPLAY or WAYLAND_DISPLAY\n"},
         {"an X display that nobody serves", "DISPLAY", ":4097",
          "raadhetwoord: cannot connect to the display (DISPLAY=:4097)\n"},
-        {"a Wayland display that nobody serves", "WAYLAND_DISPLAY", "raad-nobody-listens",
-         "raadhetwoord: cannot connect to the display (WAYLAND_DISPLAY=raad-nobody-listens)\n"},
+        {"a Wayland display that nobody serves", "WAYLAND_DISPLAY", "raad-nobody-listens", wayland},
         {"a Wayland display that nobody serves, with a runtime directory", "WAYLAND_DISPLAY",
-         "raad-nobody-listens",
-         "raadhetwoord: cannot connect to the display (WAYLAND_DISPLAY=raad-nobody-listens)\n",
-         true},
+         "raad-nobody-listens", wayland, true},
         {"a platform plugin that is not installed", "QT_QPA_PLATFORM", "raad-no-such-plugin",
          "raadhetwoord: cannot load the Qt platform plugin \"raad-no-such-plugin\" "
          "(QT_QPA_PLATFORM=raad-no-such-plugin)\n"},
