@@ -2,7 +2,8 @@
 // faces in use, and prints the face every character of Windows-1252 is drawn
 // with in each of the program's fonts; then saves the window's first frame and
 // an information box, as drawn.
-// usage: font_faces whole|trimmed OUT_DIR     (run in a folder with a word list)
+// usage: font_faces whole|trimmed OUT_DIR [DESKTOP_FONT]   (run in a folder with a word list)
+// DESKTOP_FONT, in Pango's form ("Cantarell 11"), is applied as GNOME's interface font is.
 #include "AnsiCodePage.h"
 #include "Application.h"
 #include "DesktopTheme.h"
@@ -55,8 +56,9 @@ QFont LayoutFont(int pixels, bool bold) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "whole") != 0 && std::strcmp(argv[1], "trimmed") != 0)) {
-        std::fprintf(stderr, "usage: font_faces whole|trimmed OUT_DIR\n");
+    if (argc < 3 || argc > 4 ||
+        (std::strcmp(argv[1], "whole") != 0 && std::strcmp(argv[1], "trimmed") != 0)) {
+        std::fprintf(stderr, "usage: font_faces whole|trimmed OUT_DIR [DESKTOP_FONT]\n");
         return 2;
     }
     const bool trim = std::strcmp(argv[1], "trimmed") == 0;
@@ -66,10 +68,14 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     work.WaitForFonts();
     work.ApplyDesktopLook();
+    if (argc == 4) {
+        DesktopSettings settings;
+        settings.fontName = QString::fromLocal8Bit(argv[3]);
+        ApplyDesktopSettings(settings);
+    }
     const bool trimmed = trim && KeepOnlyTheFacesInUse();
     std::printf("trimmed\t%s\n", trimmed ? "yes" : "no");
-    std::fprintf(stderr, "%lld families in Qt's database\n",
-                 static_cast<long long>(QFontDatabase::families().size()));
+    std::printf("families\t%lld\n", static_cast<long long>(QFontDatabase::families().size()));
 
     std::string bytes;
     for (int byte = 0x20; byte <= 0xFF; ++byte)
