@@ -203,6 +203,27 @@ def frame_once(build, program, cwd, cpus=None, check=False, env=None):
     raise SystemExit(f"{' '.join(command + [program])}: {done.stderr.strip()}")
 
 
+# The fonts the game's package depends on, with the system's rules and caches.
+PACKAGE_FONT_DIRS = ("/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/opentype/comic-neue")
+
+
+def package_fonts_config():
+    """A fontconfig file that lists only the package's fonts: the game as on a machine that
+    has no others. It lives as long as the process; fontconfig reads the system's caches."""
+    folder = tempfile.mkdtemp(prefix="raad-fonts-")
+    path = os.path.join(folder, "fonts.conf")
+    with open(path, "w") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+                "<fontconfig>\n" + "".join(f"<dir>{d}</dir>\n" for d in PACKAGE_FONT_DIRS) +
+                "<cachedir>/var/cache/fontconfig</cachedir>\n"
+                '<include ignore_missing="yes">/etc/fonts/conf.d</include>\n</fontconfig>\n')
+    return path
+
+
+def font_count():
+    return len(subprocess.run(["fc-list"], capture_output=True, text=True).stdout.splitlines())
+
+
 def programs_of(build):
     return {"game": f"{build}/window/raadhetwoord", "bare": f"{build}/bench/bare_window",
             "floor": f"{build}/bench/xcb_floor"}

@@ -10,7 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -20,6 +26,9 @@ constexpr const char* WindowsFaces[][2] = {
     {"Comic Sans MS", "Comic Neue"},
     {"MS Sans Serif", "DejaVu Sans"},
 };
+
+// The face the layout names.
+constexpr const char* LayoutFace = "Comic Sans MS";
 
 // Qt's own default family on a desktop that names none.
 constexpr const char* QtDefaultFamily = "Sans Serif";
@@ -57,34 +66,6 @@ int wholeSize = 0;
 
 const FcChar8* Utf8(const std::string& text) {
     return reinterpret_cast<const FcChar8*>(text.c_str());
-}
-
-// As fontconfig compares family names: blanks and ASCII case aside.
-bool SameFamily(const FcChar8* a, const FcChar8* b) {
-    auto fold = [](const FcChar8*& p) {
-        while (*p == ' ')
-            ++p;
-        const FcChar8 c = *p;
-        return c >= 'A' && c <= 'Z' ? static_cast<FcChar8>(c + ('a' - 'A')) : c;
-    };
-    for (;;) {
-        const FcChar8 x = fold(a);
-        const FcChar8 y = fold(b);
-        if (x != y)
-            return false;
-        if (x == 0)
-            return true;
-        ++a;
-        ++b;
-    }
-}
-
-bool HasFamily(FcPattern* font, const FcChar8* family) {
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (SameFamily(name, family))
-            return true;
-    return false;
 }
 
 std::string FirstFamily(FcPattern* pattern) {
@@ -129,25 +110,55 @@ std::string AliasOf(const std::string& family) {
     return alias;
 }
 
-struct Sorted {
-    FcFontSet* fonts = nullptr;
-    ~Sorted() {
-        if (fonts)
-            FcFontSetDestroy(fonts);
-    }
+struct FontSetFree {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+using Sorted = std::unique_ptr<FcFontSet, FontSetFree>;
+
+// A family as fontconfig sorts the fonts for it; nothing where it finds none.
+struct Resolved {
+    Resolution resolution;
+    Sorted sorted;
 };
 
-bool Resolve(const std::string& family, Resolution& resolution, Sorted& sorted) {
+std::optional<Resolved> Resolve(const std::string& family) {
     FcPattern* pattern = FallbackPattern(family);
     if (!pattern)
-        return false;
+        return std::nullopt;
     FcResult result = FcResultNoMatch;
-    sorted.fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    Sorted sorted(FcFontSort(nullptr, pattern, FcFalse, nullptr, &result));
     FcPatternDestroy(pattern);
-    if (!sorted.fonts || sorted.fonts->nfont == 0)
-        return false;
-    resolution = {family, FaceOf(sorted.fonts->fonts[0]), AliasOf(family)};
-    return !resolution.first.file.empty();
+    if (!sorted || sorted->nfont == 0)
+        return std::nullopt;
+    Resolved resolved{{family, FaceOf(sorted->fonts[0]), AliasOf(family)}, std::move(sorted)};
+    if (resolved.resolution.first.file.empty())
+        return std::nullopt;
+    return resolved;
+}
+
+// A family name as fontconfig compares it: blanks and ASCII case aside.
+std::string Folded(const char* name) {
+    std::string folded;
+    for (; *name; ++name)
+        if (*name != ' ')
+            folded.push_back(*name >= 'A' && *name <= 'Z' ? char(*name + ('a' - 'A')) : *name);
+    return folded;
+}
+
+// Marks every face of the named families, by any of their names.
+void KeepFamilies(Choice& choice, const std::vector<std::string>& names) {
+    std::unordered_set<std::string> folded;
+    for (const std::string& name : names)
+        if (!name.empty())
+            folded.insert(Folded(name.c_str()));
+    FcFontSet* all = choice.set;
+    for (int i = 0; i < all->nfont; ++i) {
+        FcChar8* name = nullptr;
+        for (int k = 0; FcPatternGetString(all->fonts[i], FC_FAMILY, k, &name) == FcResultMatch;
+             ++k)
+            if (folded.contains(Folded(reinterpret_cast<const char*>(name))))
+                choice.keep[static_cast<std::size_t>(i)] = true;
+    }
 }
 
 // The code page's characters, as the word box decodes its bytes.
@@ -168,61 +179,48 @@ bool Covers(FcPattern* font, FcChar32 character) {
            FcCharSetHasChar(charset, character);
 }
 
-// Marks the faces a family can be drawn with. Qt resolves a family within its
-// whole set of faces and looks for a missing character family by family, in
-// the order of fontconfig's sort; every family up to the first whose faces all
+// Marks the faces a resolved family can be drawn with. Qt resolves a family
+// within its whole set of faces, and where the family is missing takes the
+// first of fontconfig's sort. A font that merges looks for a missing character
+// family by family in that order; every family up to the first whose faces all
 // hold the character is one Qt may take for it.
-bool Choose(Choice& choice, const std::string& family) {
-    const auto done = std::find_if(choice.resolved.begin(), choice.resolved.end(),
-                                   [&](const Resolution& r) { return r.family == family; });
-    if (done != choice.resolved.end())
-        return true;
-    Resolution resolution;
-    Sorted sorted;
-    if (!Resolve(family, resolution, sorted))
-        return false;
-    FcFontSet* all = choice.set;
-    auto keepFamily = [&](const std::string& name) {
-        if (name.empty())
-            return;
-        for (int i = 0; i < all->nfont; ++i)
-            if (HasFamily(all->fonts[i], Utf8(name)))
-                choice.keep[static_cast<std::size_t>(i)] = true;
-    };
-    keepFamily(family);
-    keepFamily(resolution.alias);
-    keepFamily(FirstFamily(sorted.fonts->fonts[0]));
-
-    // The families in sort order, each with its faces in the whole list.
-    std::vector<std::string> order;
-    for (int i = 0; i < sorted.fonts->nfont; ++i) {
-        std::string name = FirstFamily(sorted.fonts->fonts[i]);
-        if (!name.empty() && std::find(order.begin(), order.end(), name) == order.end())
-            order.push_back(std::move(name));
-    }
-    std::vector<std::vector<int>> faces(order.size());
-    for (int i = 0; i < all->nfont; ++i) {
-        const std::string name = FirstFamily(all->fonts[i]);
-        const auto at = std::find(order.begin(), order.end(), name);
-        if (at != order.end())
-            faces[static_cast<std::size_t>(at - order.begin())].push_back(i);
-    }
-    static const std::vector<FcChar32> characters = CodePage();
-    for (FcChar32 character : characters) {
-        for (const std::vector<int>& group : faces) {
-            const auto held = std::count_if(group.begin(), group.end(), [&](int i) {
-                return Covers(all->fonts[i], character);
-            });
-            if (held == 0)
-                continue;
-            for (int i : group)
-                choice.keep[static_cast<std::size_t>(i)] = true;
-            if (static_cast<std::size_t>(held) == group.size())
-                break;
+void Mark(Choice& choice, Resolved resolved, bool merging) {
+    const Resolution& resolution = resolved.resolution;
+    FcFontSet* sorted = resolved.sorted.get();
+    KeepFamilies(choice, {resolution.family, resolution.alias, FirstFamily(sorted->fonts[0])});
+    if (merging) {
+        // The families in sort order, each with its faces in the whole list.
+        FcFontSet* all = choice.set;
+        std::unordered_map<std::string, std::size_t> rank;
+        for (int i = 0; i < sorted->nfont; ++i)
+            rank.try_emplace(FirstFamily(sorted->fonts[i]), rank.size());
+        std::vector<std::vector<int>> faces(rank.size());
+        for (int i = 0; i < all->nfont; ++i) {
+            const auto at = rank.find(FirstFamily(all->fonts[i]));
+            if (at != rank.end())
+                faces[at->second].push_back(i);
+        }
+        static const std::vector<FcChar32> characters = CodePage();
+        for (FcChar32 character : characters) {
+            for (const std::vector<int>& group : faces) {
+                const auto held = std::count_if(group.begin(), group.end(), [&](int i) {
+                    return Covers(all->fonts[i], character);
+                });
+                if (held == 0)
+                    continue;
+                for (int i : group)
+                    choice.keep[static_cast<std::size_t>(i)] = true;
+                if (static_cast<std::size_t>(held) == group.size())
+                    break;
+            }
         }
     }
-    choice.resolved.push_back(std::move(resolution));
-    return true;
+    choice.resolved.push_back(resolution);
+}
+
+bool IsResolved(const Choice& choice, const std::string& family) {
+    return std::any_of(choice.resolved.begin(), choice.resolved.end(),
+                       [&](const Resolution& r) { return r.family == family; });
 }
 
 void Restore(FcFontSet* set) {
@@ -255,11 +253,25 @@ void ChooseFaces() {
         return;
     choice.count = choice.set->nfont;
     choice.keep.assign(static_cast<std::size_t>(choice.count), false);
-    for (const auto& [windows, free] : WindowsFaces)
-        if (!Choose(choice, windows) || !Choose(choice, free))
-            return;
-    if (!Choose(choice, QtDefaultFamily))
+    // Each sort weighs every font installed: the layout's face is sorted beside Qt's default.
+    std::future<std::optional<Resolved>> layout;
+    try {
+        layout = std::async(std::launch::async, [] { return Resolve(LayoutFace); });
+    } catch (const std::system_error&) {
+    }
+    std::optional<Resolved> standard = Resolve(QtDefaultFamily);
+    std::optional<Resolved> layoutFace = layout.valid() ? layout.get() : Resolve(LayoutFace);
+    if (!standard || !layoutFace)
         return;
+    Mark(choice, std::move(*standard), true);
+    // The layout's fonts take no fallback faces.
+    Mark(choice, std::move(*layoutFace), false);
+    std::vector<std::string> substitutes;
+    for (const auto& [windows, free] : WindowsFaces) {
+        substitutes.emplace_back(windows);
+        substitutes.emplace_back(free);
+    }
+    KeepFamilies(choice, substitutes);
     chosen = std::move(choice);
     ready.store(true, std::memory_order_release);
 }
@@ -271,10 +283,18 @@ bool KeepOnlyTheFacesInUse() {
     // Another configuration since the worker chose, or one without room for its own copy.
     if (set != chosen.set || set->nfont != chosen.count || wholeFonts)
         return false;
-    for (const QString& family : QGuiApplication::font().families())
-        for (const QString& name : QStringList(family) + QFont::substitutes(family))
-            if (!Choose(chosen, name.toStdString()))
+    // The application's font, which the desktop may have chosen, and its fallback faces.
+    for (const QString& family : QGuiApplication::font().families()) {
+        for (const QString& name : QStringList(family) + QFont::substitutes(family)) {
+            const std::string utf8 = name.toStdString();
+            if (IsResolved(chosen, utf8))
+                continue;
+            std::optional<Resolved> resolved = Resolve(utf8);
+            if (!resolved)
                 return false;
+            Mark(chosen, std::move(*resolved), true);
+        }
+    }
     const int kept = static_cast<int>(std::count(chosen.keep.begin(), chosen.keep.end(), true));
     auto* fonts = static_cast<FcPattern**>(std::malloc(sizeof(FcPattern*) * std::size_t(kept)));
     if (!fonts)
@@ -291,9 +311,8 @@ bool KeepOnlyTheFacesInUse() {
     set->fonts = fonts;
     set->nfont = set->sfont = kept;
     for (const Resolution& whole : chosen.resolved) {
-        Resolution trimmed;
-        Sorted sorted;
-        if (!Resolve(whole.family, trimmed, sorted) || !(trimmed == whole)) {
+        const std::optional<Resolved> trimmed = Resolve(whole.family);
+        if (!trimmed || !(trimmed->resolution == whole)) {
             Restore(set);
             return false;
         }
