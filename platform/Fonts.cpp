@@ -59,10 +59,8 @@ struct Choice {
 Choice chosen;
 std::atomic<bool> ready{false};
 
-// The whole list, kept while a trimmed one stands in for it.
-FcPattern** wholeFonts = nullptr;
-int wholeCount = 0;
-int wholeSize = 0;
+// Set once the list is trimmed, for good.
+bool trimmedOnce = false;
 
 const FcChar8* Utf8(const std::string& text) {
     return reinterpret_cast<const FcChar8*>(text.c_str());
@@ -223,12 +221,32 @@ bool IsResolved(const Choice& choice, const std::string& family) {
                        [&](const Resolution& r) { return r.family == family; });
 }
 
-void Restore(FcFontSet* set) {
-    std::free(set->fonts);
-    set->fonts = wholeFonts;
-    set->nfont = wholeCount;
-    set->sfont = wholeSize;
-    wholeFonts = nullptr;
+// A copy of a font on the heap, its character set too, so that nothing of it
+// lives in fontconfig's mapped cache files.
+FcPattern* OwnCopy(FcPattern* font) {
+    FcPattern* copy = FcPatternDuplicate(font);
+    if (!copy)
+        return nullptr;
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(copy, FC_CHARSET, 0, &charset) == FcResultMatch) {
+        FcCharSet* own = FcCharSetCreate();
+        const bool copied = own && FcCharSetMerge(own, charset, nullptr) &&
+                            FcPatternDel(copy, FC_CHARSET) &&
+                            FcPatternAddCharSet(copy, FC_CHARSET, own);
+        if (own)
+            FcCharSetDestroy(own);
+        if (!copied) {
+            FcPatternDestroy(copy);
+            return nullptr;
+        }
+    }
+    return copy;
+}
+
+void DestroyAll(FcPattern** fonts, int count) {
+    for (int i = 0; i < count; ++i)
+        FcPatternDestroy(fonts[i]);
+    std::free(fonts);
 }
 
 } // namespace
@@ -280,8 +298,8 @@ bool KeepOnlyTheFacesInUse() {
     if (!ready.exchange(false, std::memory_order_acquire))
         return false;
     FcFontSet* set = FcConfigGetFonts(nullptr, FcSetSystem);
-    // Another configuration since the worker chose, or one without room for its own copy.
-    if (set != chosen.set || set->nfont != chosen.count || wholeFonts)
+    // Another configuration since the worker chose.
+    if (trimmedOnce || set != chosen.set || set->nfont != chosen.count)
         return false;
     // The application's font, which the desktop may have chosen, and its fallback faces.
     for (const QString& family : QGuiApplication::font().families()) {
@@ -300,22 +318,34 @@ bool KeepOnlyTheFacesInUse() {
     if (!fonts)
         return false;
     int at = 0;
-    for (int i = 0; i < set->nfont; ++i)
-        if (chosen.keep[static_cast<std::size_t>(i)])
-            fonts[at++] = set->fonts[i];
-    // The set is fontconfig's own, which frees its array with free(); the patterns left out
-    // stay in the whole array, unreleased, so that the caches they live in stay mapped.
-    wholeFonts = set->fonts;
-    wholeCount = set->nfont;
-    wholeSize = set->sfont;
+    for (int i = 0; i < set->nfont; ++i) {
+        if (!chosen.keep[static_cast<std::size_t>(i)])
+            continue;
+        fonts[at] = OwnCopy(set->fonts[i]);
+        if (!fonts[at]) {
+            DestroyAll(fonts, at);
+            return false;
+        }
+        ++at;
+    }
+    // The set is fontconfig's own, which frees its array with free() and its fonts with it.
+    FcPattern** whole = set->fonts;
+    const int wholeCount = set->nfont;
+    const int wholeSize = set->sfont;
     set->fonts = fonts;
     set->nfont = set->sfont = kept;
-    for (const Resolution& whole : chosen.resolved) {
-        const std::optional<Resolved> trimmed = Resolve(whole.family);
-        if (!trimmed || !(trimmed->resolution == whole)) {
-            Restore(set);
+    for (const Resolution& resolution : chosen.resolved) {
+        const std::optional<Resolved> trimmed = Resolve(resolution.family);
+        if (!trimmed || !(trimmed->resolution == resolution)) {
+            set->fonts = whole;
+            set->nfont = wholeCount;
+            set->sfont = wholeSize;
+            DestroyAll(fonts, kept);
             return false;
         }
     }
+    // The last reference to each cache file goes with its fonts, and fontconfig unmaps it.
+    DestroyAll(whole, wholeCount);
+    trimmedOnce = true;
     return true;
 }
