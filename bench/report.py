@@ -120,7 +120,7 @@ def startup_rows(build):
     for key, what in (("bus", f"session bus, {whole}"), ("gnome", "GNOME, session bus")):
         game, bare = results[key]["game"], results[key]["bare"]
         row(f"peak memory to the first complete frame, xcb, {what}", f"{game['peak']:.1f} MiB",
-            f"{bare['peak']:.1f} MiB bare", f"+{game['peak'] - bare['peak']:.1f} MiB",
+            f"{bare['peak']:.1f} MiB bare", f"{game['peak'] - bare['peak']:+.1f} MiB",
             "<= +4.5 MiB")
     checks = "; ".join(f"{key}: " + ", ".join(f"{name} {r['check']}" for name, r in result.items())
                        for key, result in results.items())
@@ -131,7 +131,7 @@ def startup_rows(build):
     row("start-up to first paint, offscreen (information)", f"{times['game']:.1f} ms",
         f"{times['bare']:.1f} ms bare window", f"{times['game'] / times['bare']:.2f}x", "-")
     row("peak memory, offscreen (information)", f"{peaks['game']:.1f} MiB",
-        f"{peaks['bare']:.1f} MiB bare", f"+{peaks['game'] - peaks['bare']:.1f} MiB", "-")
+        f"{peaks['bare']:.1f} MiB bare", f"{peaks['game'] - peaks['bare']:+.1f} MiB", "-")
     if shutil.which("valgrind"):
         counts = {}
         for name in ("game", "bare"):

@@ -10,13 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,9 +48,10 @@ struct Resolution {
 };
 
 struct Choice {
-    FcFontSet* set = nullptr; // the whole list the faces were chosen from
-    int count = 0;            // its size then
-    std::vector<bool> keep;   // by position in set
+    FcFontSet* set = nullptr;       // the whole list the faces were chosen from
+    int count = 0;                  // its size then
+    std::vector<bool> keep;         // by position in set
+    std::vector<FcPattern*> copies; // of the faces kept, by position in set; owned
     std::vector<Resolution> resolved;
 };
 
@@ -119,12 +119,14 @@ struct Resolved {
     Sorted sorted;
 };
 
-std::optional<Resolved> Resolve(const std::string& family) {
+// Over the configuration's fonts, or over these.
+std::optional<Resolved> Resolve(const std::string& family, FcFontSet* fonts = nullptr) {
     FcPattern* pattern = FallbackPattern(family);
     if (!pattern)
         return std::nullopt;
     FcResult result = FcResultNoMatch;
-    Sorted sorted(FcFontSort(nullptr, pattern, FcFalse, nullptr, &result));
+    Sorted sorted(fonts ? FcFontSetSort(nullptr, &fonts, 1, pattern, FcFalse, nullptr, &result)
+                        : FcFontSort(nullptr, pattern, FcFalse, nullptr, &result));
     FcPatternDestroy(pattern);
     if (!sorted || sorted->nfont == 0)
         return std::nullopt;
@@ -249,6 +251,33 @@ void DestroyAll(FcPattern** fonts, int count) {
     std::free(fonts);
 }
 
+void DropCopies(Choice& choice) {
+    for (FcPattern*& copy : choice.copies) {
+        if (copy)
+            FcPatternDestroy(copy);
+        copy = nullptr;
+    }
+}
+
+// Copies the faces kept that have no copy yet, and says whether every family
+// resolves among the copies as it does among the whole list.
+bool CopyAndCheck(Choice& choice) {
+    std::vector<FcPattern*> kept;
+    for (std::size_t i = 0; i < choice.keep.size(); ++i) {
+        if (!choice.keep[i])
+            continue;
+        if (!choice.copies[i] && !(choice.copies[i] = OwnCopy(choice.set->fonts[i])))
+            return false;
+        kept.push_back(choice.copies[i]);
+    }
+    // A view for the sort, which reads the set and owns nothing.
+    FcFontSet view{static_cast<int>(kept.size()), static_cast<int>(kept.size()), kept.data()};
+    return std::all_of(choice.resolved.begin(), choice.resolved.end(), [&](const Resolution& r) {
+        const std::optional<Resolved> trimmed = Resolve(r.family, &view);
+        return trimmed && trimmed->resolution == r;
+    });
+}
+
 } // namespace
 
 void InstallFontSubstitutes() {
@@ -271,14 +300,9 @@ void ChooseFaces() {
         return;
     choice.count = choice.set->nfont;
     choice.keep.assign(static_cast<std::size_t>(choice.count), false);
-    // Each sort weighs every font installed: the layout's face is sorted beside Qt's default.
-    std::future<std::optional<Resolved>> layout;
-    try {
-        layout = std::async(std::launch::async, [] { return Resolve(LayoutFace); });
-    } catch (const std::system_error&) {
-    }
+    choice.copies.assign(static_cast<std::size_t>(choice.count), nullptr);
     std::optional<Resolved> standard = Resolve(QtDefaultFamily);
-    std::optional<Resolved> layoutFace = layout.valid() ? layout.get() : Resolve(LayoutFace);
+    std::optional<Resolved> layoutFace = Resolve(LayoutFace);
     if (!standard || !layoutFace)
         return;
     Mark(choice, std::move(*standard), true);
@@ -290,6 +314,10 @@ void ChooseFaces() {
         substitutes.emplace_back(free);
     }
     KeepFamilies(choice, substitutes);
+    if (!CopyAndCheck(choice)) {
+        DropCopies(choice);
+        return;
+    }
     chosen = std::move(choice);
     ready.store(true, std::memory_order_release);
 }
@@ -299,52 +327,44 @@ bool KeepOnlyTheFacesInUse() {
         return false;
     FcFontSet* set = FcConfigGetFonts(nullptr, FcSetSystem);
     // Another configuration since the worker chose.
-    if (trimmedOnce || set != chosen.set || set->nfont != chosen.count)
+    if (trimmedOnce || set != chosen.set || set->nfont != chosen.count) {
+        DropCopies(chosen);
         return false;
+    }
     // The application's font, which the desktop may have chosen, and its fallback faces.
+    bool more = false;
     for (const QString& family : QGuiApplication::font().families()) {
         for (const QString& name : QStringList(family) + QFont::substitutes(family)) {
             const std::string utf8 = name.toStdString();
             if (IsResolved(chosen, utf8))
                 continue;
             std::optional<Resolved> resolved = Resolve(utf8);
-            if (!resolved)
+            if (!resolved) {
+                DropCopies(chosen);
                 return false;
+            }
             Mark(chosen, std::move(*resolved), true);
+            more = true;
         }
     }
     const int kept = static_cast<int>(std::count(chosen.keep.begin(), chosen.keep.end(), true));
     auto* fonts = static_cast<FcPattern**>(std::malloc(sizeof(FcPattern*) * std::size_t(kept)));
-    if (!fonts)
+    if (!fonts || (more && !CopyAndCheck(chosen))) {
+        std::free(fonts);
+        DropCopies(chosen);
         return false;
+    }
     int at = 0;
-    for (int i = 0; i < set->nfont; ++i) {
-        if (!chosen.keep[static_cast<std::size_t>(i)])
-            continue;
-        fonts[at] = OwnCopy(set->fonts[i]);
-        if (!fonts[at]) {
-            DestroyAll(fonts, at);
-            return false;
-        }
-        ++at;
+    for (std::size_t i = 0; i < chosen.copies.size(); ++i) {
+        if (chosen.keep[i])
+            fonts[at++] = std::exchange(chosen.copies[i], nullptr);
     }
     // The set is fontconfig's own, which frees its array with free() and its fonts with it.
-    FcPattern** whole = set->fonts;
-    const int wholeCount = set->nfont;
-    const int wholeSize = set->sfont;
-    set->fonts = fonts;
-    set->nfont = set->sfont = kept;
-    for (const Resolution& resolution : chosen.resolved) {
-        const std::optional<Resolved> trimmed = Resolve(resolution.family);
-        if (!trimmed || !(trimmed->resolution == resolution)) {
-            set->fonts = whole;
-            set->nfont = wholeCount;
-            set->sfont = wholeSize;
-            DestroyAll(fonts, kept);
-            return false;
-        }
-    }
-    // The last reference to each cache file goes with its fonts, and fontconfig unmaps it.
+    // The last reference to each cache file goes with the whole list's fonts, and fontconfig
+    // unmaps it.
+    FcPattern** whole = std::exchange(set->fonts, fonts);
+    const int wholeCount = std::exchange(set->nfont, kept);
+    set->sfont = kept;
     DestroyAll(whole, wholeCount);
     trimmedOnce = true;
     return true;
