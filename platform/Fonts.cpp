@@ -48,16 +48,16 @@ struct Resolution {
 };
 
 struct Choice {
-    FcFontSet* set = nullptr;       // the whole list the faces were chosen from
+    FcConfig* config = nullptr;     // the configuration, referenced while the choice lives
+    FcFontSet* set = nullptr;       // its whole list, which the faces were chosen from
     int count = 0;                  // its size then
     std::vector<bool> keep;         // by position in set
     std::vector<FcPattern*> copies; // of the faces kept, by position in set; owned
     std::vector<Resolution> resolved;
 };
 
-// Written by the worker before `ready`, read by the GUI thread after it.
-Choice chosen;
-std::atomic<bool> ready{false};
+// Handed from the worker to the GUI thread.
+std::atomic<Choice*> ready{nullptr};
 
 // Set once the list is trimmed, for good.
 bool trimmedOnce = false;
@@ -84,24 +84,24 @@ Face FaceOf(FcPattern* font) {
 }
 
 // The pattern Qt's fallback search sorts the fonts by for an upright family.
-FcPattern* FallbackPattern(const std::string& family) {
+FcPattern* FallbackPattern(FcConfig* config, const std::string& family) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return nullptr;
     FcPatternAddString(pattern, FC_FAMILY, Utf8(family));
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     return pattern;
 }
 
 // The first family of the pattern after substitution, which Qt takes for an alias.
-std::string AliasOf(const std::string& family) {
+std::string AliasOf(FcConfig* config, const std::string& family) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return {};
     FcPatternAddString(pattern, FC_FAMILY, Utf8(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     std::string alias = FirstFamily(pattern);
     FcPatternDestroy(pattern);
@@ -120,17 +120,19 @@ struct Resolved {
 };
 
 // Over the configuration's fonts, or over these.
-std::optional<Resolved> Resolve(const std::string& family, FcFontSet* fonts = nullptr) {
-    FcPattern* pattern = FallbackPattern(family);
+std::optional<Resolved> Resolve(FcConfig* config, const std::string& family,
+                                FcFontSet* fonts = nullptr) {
+    FcPattern* pattern = FallbackPattern(config, family);
     if (!pattern)
         return std::nullopt;
     FcResult result = FcResultNoMatch;
-    Sorted sorted(fonts ? FcFontSetSort(nullptr, &fonts, 1, pattern, FcFalse, nullptr, &result)
-                        : FcFontSort(nullptr, pattern, FcFalse, nullptr, &result));
+    Sorted sorted(fonts ? FcFontSetSort(config, &fonts, 1, pattern, FcFalse, nullptr, &result)
+                        : FcFontSort(config, pattern, FcFalse, nullptr, &result));
     FcPatternDestroy(pattern);
     if (!sorted || sorted->nfont == 0)
         return std::nullopt;
-    Resolved resolved{{family, FaceOf(sorted->fonts[0]), AliasOf(family)}, std::move(sorted)};
+    Resolved resolved{{family, FaceOf(sorted->fonts[0]), AliasOf(config, family)},
+                      std::move(sorted)};
     if (resolved.resolution.first.file.empty())
         return std::nullopt;
     return resolved;
@@ -200,7 +202,8 @@ void Mark(Choice& choice, Resolved resolved, bool merging) {
             if (at != rank.end())
                 faces[at->second].push_back(i);
         }
-        static const std::vector<FcChar32> characters = CodePage();
+        // No static: a worker may still run here while exit() destroys those.
+        const std::vector<FcChar32> characters = CodePage();
         for (FcChar32 character : characters) {
             for (const std::vector<int>& group : faces) {
                 const auto held = std::count_if(group.begin(), group.end(), [&](int i) {
@@ -251,12 +254,13 @@ void DestroyAll(FcPattern** fonts, int count) {
     std::free(fonts);
 }
 
-void DropCopies(Choice& choice) {
-    for (FcPattern*& copy : choice.copies) {
+// Releases the copies that are still the choice's, and the configuration.
+void Release(Choice* choice) {
+    for (FcPattern* copy : choice->copies)
         if (copy)
             FcPatternDestroy(copy);
-        copy = nullptr;
-    }
+    FcConfigDestroy(choice->config);
+    delete choice;
 }
 
 // Copies the faces kept that have no copy yet, and says whether every family
@@ -273,7 +277,7 @@ bool CopyAndCheck(Choice& choice) {
     // A view for the sort, which reads the set and owns nothing.
     FcFontSet view{static_cast<int>(kept.size()), static_cast<int>(kept.size()), kept.data()};
     return std::all_of(choice.resolved.begin(), choice.resolved.end(), [&](const Resolution& r) {
-        const std::optional<Resolved> trimmed = Resolve(r.family, &view);
+        const std::optional<Resolved> trimmed = Resolve(choice.config, r.family, &view);
         return trimmed && trimmed->resolution == r;
     });
 }
@@ -294,70 +298,78 @@ void ReportMissingFonts() {
 }
 
 void ChooseFaces() {
-    Choice choice;
-    choice.set = FcConfigGetFonts(nullptr, FcSetSystem);
-    if (!choice.set || choice.set->nfont == 0)
+    // A reference of the worker's own: Qt destroys the current configuration along with a
+    // platform plugin that failed to start, which may happen meanwhile.
+    auto* choice = new Choice;
+    choice->config = FcConfigReference(nullptr);
+    choice->set = choice->config ? FcConfigGetFonts(choice->config, FcSetSystem) : nullptr;
+    if (!choice->set || choice->set->nfont == 0) {
+        if (choice->config)
+            FcConfigDestroy(choice->config);
+        delete choice;
         return;
-    choice.count = choice.set->nfont;
-    choice.keep.assign(static_cast<std::size_t>(choice.count), false);
-    choice.copies.assign(static_cast<std::size_t>(choice.count), nullptr);
-    std::optional<Resolved> standard = Resolve(QtDefaultFamily);
-    std::optional<Resolved> layoutFace = Resolve(LayoutFace);
-    if (!standard || !layoutFace)
+    }
+    choice->count = choice->set->nfont;
+    choice->keep.assign(static_cast<std::size_t>(choice->count), false);
+    choice->copies.assign(static_cast<std::size_t>(choice->count), nullptr);
+    std::optional<Resolved> standard = Resolve(choice->config, QtDefaultFamily);
+    std::optional<Resolved> layoutFace = Resolve(choice->config, LayoutFace);
+    if (!standard || !layoutFace) {
+        Release(choice);
         return;
-    Mark(choice, std::move(*standard), true);
+    }
+    Mark(*choice, std::move(*standard), true);
     // The layout's fonts take no fallback faces.
-    Mark(choice, std::move(*layoutFace), false);
+    Mark(*choice, std::move(*layoutFace), false);
     std::vector<std::string> substitutes;
     for (const auto& [windows, free] : WindowsFaces) {
         substitutes.emplace_back(windows);
         substitutes.emplace_back(free);
     }
-    KeepFamilies(choice, substitutes);
-    if (!CopyAndCheck(choice)) {
-        DropCopies(choice);
+    KeepFamilies(*choice, substitutes);
+    if (!CopyAndCheck(*choice)) {
+        Release(choice);
         return;
     }
-    chosen = std::move(choice);
-    ready.store(true, std::memory_order_release);
+    if (Choice* earlier = ready.exchange(choice, std::memory_order_acq_rel))
+        Release(earlier);
 }
 
 bool KeepOnlyTheFacesInUse() {
-    if (!ready.exchange(false, std::memory_order_acquire))
+    Choice* const taken = ready.exchange(nullptr, std::memory_order_acq_rel);
+    if (!taken)
         return false;
-    FcFontSet* set = FcConfigGetFonts(nullptr, FcSetSystem);
-    // Another configuration since the worker chose.
-    if (trimmedOnce || set != chosen.set || set->nfont != chosen.count) {
-        DropCopies(chosen);
+    const std::unique_ptr<Choice, void (*)(Choice*)> choice(taken, Release);
+    FcConfig* const config = choice->config;
+    // Another configuration since the worker chose, or the list changed.
+    if (trimmedOnce || FcConfigGetCurrent() != config ||
+        FcConfigGetFonts(config, FcSetSystem) != choice->set || choice->set->nfont != choice->count)
         return false;
-    }
+    FcFontSet* const set = choice->set;
     // The application's font, which the desktop may have chosen, and its fallback faces.
     bool more = false;
     for (const QString& family : QGuiApplication::font().families()) {
         for (const QString& name : QStringList(family) + QFont::substitutes(family)) {
             const std::string utf8 = name.toStdString();
-            if (IsResolved(chosen, utf8))
+            if (IsResolved(*choice, utf8))
                 continue;
-            std::optional<Resolved> resolved = Resolve(utf8);
-            if (!resolved) {
-                DropCopies(chosen);
+            std::optional<Resolved> resolved = Resolve(config, utf8);
+            if (!resolved)
                 return false;
-            }
-            Mark(chosen, std::move(*resolved), true);
+            Mark(*choice, std::move(*resolved), true);
             more = true;
         }
     }
-    const int kept = static_cast<int>(std::count(chosen.keep.begin(), chosen.keep.end(), true));
+    const int kept = static_cast<int>(std::count(choice->keep.begin(), choice->keep.end(), true));
     auto* fonts = static_cast<FcPattern**>(std::malloc(sizeof(FcPattern*) * std::size_t(kept)));
-    if (!fonts || (more && !CopyAndCheck(chosen))) {
+    if (!fonts || (more && !CopyAndCheck(*choice))) {
         std::free(fonts);
-        DropCopies(chosen);
         return false;
     }
     int at = 0;
-    for (std::size_t i = 0; i < chosen.copies.size(); ++i) {
-        if (chosen.keep[i])
-            fonts[at++] = std::exchange(chosen.copies[i], nullptr);
+    for (std::size_t i = 0; i < choice->copies.size(); ++i) {
+        if (choice->keep[i])
+            fonts[at++] = std::exchange(choice->copies[i], nullptr);
     }
     // The set is fontconfig's own, which frees its array with free() and its fonts with it.
     // The last reference to each cache file goes with the whole list's fonts, and fontconfig
