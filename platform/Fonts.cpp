@@ -48,7 +48,7 @@ struct Resolution {
 };
 
 struct Choice {
-    FcConfig* config = nullptr;     // the configuration, referenced while the choice lives
+    FcConfig* config = nullptr;     // the configuration the faces were chosen under
     FcFontSet* set = nullptr;       // its whole list, which the faces were chosen from
     int count = 0;                  // its size then
     std::vector<bool> keep;         // by position in set
@@ -248,19 +248,33 @@ FcPattern* OwnCopy(FcPattern* font) {
     return copy;
 }
 
+// Destroys fonts and their array (from malloc) through a set of fontconfig's own, which
+// releases each cached font inside fontconfig, under its cache lock.
 void DestroyAll(FcPattern** fonts, int count) {
-    for (int i = 0; i < count; ++i)
-        FcPatternDestroy(fonts[i]);
-    std::free(fonts);
+    FcFontSet* set = FcFontSetCreate();
+    if (!set) {
+        for (int i = 0; i < count; ++i)
+            FcPatternDestroy(fonts[i]);
+        std::free(fonts);
+        return;
+    }
+    set->fonts = fonts;
+    set->nfont = set->sfont = count;
+    FcFontSetDestroy(set);
 }
 
-// Releases the copies that are still the choice's, and the configuration.
+// Releases the copies that are still the choice's.
 void Release(Choice* choice) {
     for (FcPattern* copy : choice->copies)
         if (copy)
             FcPatternDestroy(copy);
-    FcConfigDestroy(choice->config);
     delete choice;
+}
+
+// At exit, a choice that nobody took.
+void ReleaseUntaken() {
+    if (Choice* choice = ready.exchange(nullptr, std::memory_order_acq_rel))
+        Release(choice);
 }
 
 // Copies the faces kept that have no copy yet, and says whether every family
@@ -297,15 +311,13 @@ void ReportMissingFonts() {
                  program_invocation_short_name);
 }
 
-void ChooseFaces() {
-    // A reference of the worker's own: Qt destroys the current configuration along with a
-    // platform plugin that failed to start, which may happen meanwhile.
+namespace {
+
+void ChooseFacesOf(FcConfig* config) {
     auto* choice = new Choice;
-    choice->config = FcConfigReference(nullptr);
-    choice->set = choice->config ? FcConfigGetFonts(choice->config, FcSetSystem) : nullptr;
+    choice->config = config;
+    choice->set = FcConfigGetFonts(config, FcSetSystem);
     if (!choice->set || choice->set->nfont == 0) {
-        if (choice->config)
-            FcConfigDestroy(choice->config);
         delete choice;
         return;
     }
@@ -331,8 +343,23 @@ void ChooseFaces() {
         Release(choice);
         return;
     }
+    static std::atomic<bool> exitRegistered{false};
+    if (!exitRegistered.exchange(true))
+        std::atexit(ReleaseUntaken);
     if (Choice* earlier = ready.exchange(choice, std::memory_order_acq_rel))
         Release(earlier);
+}
+
+} // namespace
+
+void ChooseFaces() {
+    // A reference of the worker's own while it works: Qt destroys the current configuration
+    // along with a platform plugin that failed to start, which may happen meanwhile.
+    FcConfig* const config = FcConfigReference(nullptr);
+    if (!config)
+        return;
+    ChooseFacesOf(config);
+    FcConfigDestroy(config);
 }
 
 bool KeepOnlyTheFacesInUse() {
@@ -341,7 +368,8 @@ bool KeepOnlyTheFacesInUse() {
         return false;
     const std::unique_ptr<Choice, void (*)(Choice*)> choice(taken, Release);
     FcConfig* const config = choice->config;
-    // Another configuration since the worker chose, or the list changed.
+    // Another configuration since the worker chose (compared before the set is read, which
+    // went with its configuration), or the list changed.
     if (trimmedOnce || FcConfigGetCurrent() != config ||
         FcConfigGetFonts(config, FcSetSystem) != choice->set || choice->set->nfont != choice->count)
         return false;
