@@ -2,8 +2,8 @@
 """Runs every benchmark and prints one table; each figure is read against a
 floor measured in the same run.
 usage: report.py BUILD_DIR [--rows startup,decode,wordlist,guess,long_word,word_box_memory]
-The start-up rows need dbus-daemon, openbox, at-spi2-core and qt6-gtk-platformtheme
-(script/bootstrap --bench)."""
+The start-up rows need dbus-daemon, openbox, at-spi2-core, qt6-gtk-platformtheme and
+fonts-noto (script/bootstrap --bench)."""
 import json
 import math
 import os
