@@ -16,6 +16,7 @@ Two measures:
 
 usage: startup.py BUILD_DIR WORK_DIR     prints both measures
 """
+import atexit
 import contextlib
 import os
 import shutil
@@ -211,6 +212,7 @@ def package_fonts_config():
     """A fontconfig file that lists only the package's fonts: the game as on a machine that
     has no others. It lives as long as the process; fontconfig reads the system's caches."""
     folder = tempfile.mkdtemp(prefix="raad-fonts-")
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
     path = os.path.join(folder, "fonts.conf")
     with open(path, "w") as f:
         f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
