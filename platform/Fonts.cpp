@@ -186,7 +186,7 @@ bool Covers(FcPattern* font, FcChar32 character) {
 // first of fontconfig's sort. A font that merges looks for a missing character
 // family by family in that order; every family up to the first whose faces all
 // hold the character is one Qt may take for it.
-void Mark(Choice& choice, Resolved resolved, bool merging) {
+void Mark(Choice& choice, const Resolved& resolved, bool merging) {
     const Resolution& resolution = resolved.resolution;
     FcFontSet* sorted = resolved.sorted.get();
     KeepFamilies(choice, {resolution.family, resolution.alias, FirstFamily(sorted->fonts[0])});
@@ -330,9 +330,9 @@ void ChooseFacesOf(FcConfig* config) {
         Release(choice);
         return;
     }
-    Mark(*choice, std::move(*standard), true);
+    Mark(*choice, *standard, true);
     // The layout's fonts take no fallback faces.
-    Mark(*choice, std::move(*layoutFace), false);
+    Mark(*choice, *layoutFace, false);
     std::vector<std::string> substitutes;
     for (const auto& [windows, free] : WindowsFaces) {
         substitutes.emplace_back(windows);
@@ -384,7 +384,7 @@ bool KeepOnlyTheFacesInUse() {
             std::optional<Resolved> resolved = Resolve(config, utf8);
             if (!resolved)
                 return false;
-            Mark(*choice, std::move(*resolved), true);
+            Mark(*choice, *resolved, true);
             more = true;
         }
     }
