@@ -2,8 +2,8 @@
 """Runs every benchmark and prints one table; each figure is read against a
 floor measured in the same run.
 usage: report.py BUILD_DIR [--rows startup,decode,wordlist,guess,long_word,word_box_memory]
-The start-up rows need dbus-daemon, openbox, at-spi2-core and qt6-gtk-platformtheme
-(script/bootstrap --bench)."""
+The start-up rows need dbus-daemon, openbox, at-spi2-core, qt6-gtk-platformtheme and
+fonts-noto (script/bootstrap --bench)."""
 import json
 import math
 import os
@@ -45,10 +45,13 @@ def startup_rows(build):
 
     def frames(runs, cpus=None):
         return startup.frames(build, examples, cpus, runs=runs)
+    few = startup.package_fonts_config()
     results = {}
     with startup.xvfb():
         with startup.session_bus():
-            results["bus"] = frames(dict(plain, floor=(p["floor"], {})))
+            # The machine's fonts are Plasma's (fonts-noto); game_few sees only its package's.
+            results["bus"] = frames(dict(plain, floor=(p["floor"], {}),
+                                         game_few=(p["game"], {"FONTCONFIG_FILE": few})))
         with startup.session_bus(), startup.openbox():
             results["openbox"] = frames(plain)
         with startup.session_bus(screen_reader=True):
@@ -94,6 +97,22 @@ def startup_rows(build):
     row("exec -> first complete frame, the machine's floor: raw xcb, libjpeg, MIT-SHM "
         "(information)", f"{floor['frame']:.1f} ms, peak {floor['peak']:.1f} MiB",
         f"{bare['frame']:.1f} ms bare window", f"{floor['frame'] / bare['frame']:.2f}x", "-")
+    b = results["bus"]
+    fonts = startup.font_count()
+    row(f"exec -> first complete frame with Plasma's fonts ({fonts} fonts, fonts-noto), session "
+        f"bus, {whole}, median of {rounds}", f"{b['game']['frame']:.1f} ms",
+        f"{b['bare']['frame']:.1f} ms bare window, same fonts", ratio(b["game"], b["bare"]),
+        "<= 0.60x")
+    row(f"exec -> first complete frame, the game with Plasma's fonts against the game with only "
+        f"its package's fonts (DejaVu, Comic Neue), session bus, {whole}",
+        f"{b['game']['frame']:.1f} ms", f"{b['game_few']['frame']:.1f} ms package's fonts",
+        ratio(b["game"], b["game_few"]), "<= 1.10x")
+    row("peak memory to the first complete frame with Plasma's fonts, xcb, session bus",
+        f"{b['game']['peak']:.1f} MiB", f"{b['bare']['peak']:.1f} MiB bare",
+        f"{b['game']['peak'] - b['bare']['peak']:+.1f} MiB", "<= -4.0 MiB")
+    row("peak memory to the first complete frame, the game with only its package's fonts "
+        "(information)", f"{b['game_few']['peak']:.1f} MiB", f"{b['bare']['peak']:.1f} MiB bare",
+        f"{b['game_few']['peak'] - b['bare']['peak']:+.1f} MiB", "-")
     for key, label in (("bus", whole), ("pinned", "pinned to 2 cores (taskset)")):
         game, bare = results[key]["game"], results[key]["bare"]
         row(f"exec -> window mapped, xcb, session bus, {label}", f"{game['mapped']:.1f} ms",
@@ -101,7 +120,7 @@ def startup_rows(build):
     for key, what in (("bus", f"session bus, {whole}"), ("gnome", "GNOME, session bus")):
         game, bare = results[key]["game"], results[key]["bare"]
         row(f"peak memory to the first complete frame, xcb, {what}", f"{game['peak']:.1f} MiB",
-            f"{bare['peak']:.1f} MiB bare", f"+{game['peak'] - bare['peak']:.1f} MiB",
+            f"{bare['peak']:.1f} MiB bare", f"{game['peak'] - bare['peak']:+.1f} MiB",
             "<= +4.5 MiB")
     checks = "; ".join(f"{key}: " + ", ".join(f"{name} {r['check']}" for name, r in result.items())
                        for key, result in results.items())
@@ -112,7 +131,7 @@ def startup_rows(build):
     row("start-up to first paint, offscreen (information)", f"{times['game']:.1f} ms",
         f"{times['bare']:.1f} ms bare window", f"{times['game'] / times['bare']:.2f}x", "-")
     row("peak memory, offscreen (information)", f"{peaks['game']:.1f} MiB",
-        f"{peaks['bare']:.1f} MiB bare", f"+{peaks['game'] - peaks['bare']:.1f} MiB", "-")
+        f"{peaks['bare']:.1f} MiB bare", f"{peaks['game'] - peaks['bare']:+.1f} MiB", "-")
     if shutil.which("valgrind"):
         counts = {}
         for name in ("game", "bare"):

@@ -16,6 +16,7 @@ Two measures:
 
 usage: startup.py BUILD_DIR WORK_DIR     prints both measures
 """
+import atexit
 import contextlib
 import os
 import shutil
@@ -201,6 +202,28 @@ def frame_once(build, program, cwd, cpus=None, check=False, env=None):
             out = done.stdout.split()
             return float(out[0]), float(out[1]), float(out[2]), out[3]
     raise SystemExit(f"{' '.join(command + [program])}: {done.stderr.strip()}")
+
+
+# The fonts the game's package depends on, with the system's rules and caches.
+PACKAGE_FONT_DIRS = ("/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/opentype/comic-neue")
+
+
+def package_fonts_config():
+    """A fontconfig file that lists only the package's fonts: the game as on a machine that
+    has no others. It lives as long as the process; fontconfig reads the system's caches."""
+    folder = tempfile.mkdtemp(prefix="raad-fonts-")
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+    path = os.path.join(folder, "fonts.conf")
+    with open(path, "w") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+                "<fontconfig>\n" + "".join(f"<dir>{d}</dir>\n" for d in PACKAGE_FONT_DIRS) +
+                "<cachedir>/var/cache/fontconfig</cachedir>\n"
+                '<include ignore_missing="yes">/etc/fonts/conf.d</include>\n</fontconfig>\n')
+    return path
+
+
+def font_count():
+    return len(subprocess.run(["fc-list"], capture_output=True, text=True).stdout.splitlines())
 
 
 def programs_of(build):

@@ -1,5 +1,6 @@
 #include "StartUpWork.h"
 
+#include "Fonts.h"
 #include "JpegDecoder.h"
 
 #include <QDBusConnection>
@@ -38,7 +39,10 @@ StartUpWork::StartUpWork(const QString& jpegResource, std::optional<DesktopPlace
             return ReadDesktopSettings(*desktop);
         });
     }
-    fonts_ = Launch([] { FcInit(); });
+    fonts_ = Launch([] {
+        FcInit();
+        ChooseFaces();
+    });
     // A copy of its own, so that the worker shares not even a string with the GUI thread.
     picture_ = Launch([resource = QString(jpegResource.constData(), jpegResource.size())] {
         return DecodeJpegResource(resource);

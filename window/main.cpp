@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(RAAD_APP_ID));
     work.WaitForFonts();
     work.ApplyDesktopLook();
+    // Before the first font, which fills Qt's font database from fontconfig's list.
+    KeepOnlyTheFacesInUse();
     ReportMissingFonts();
     TForm1 form;
     return Application->Run(&form);
