@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <mutex>
 #include <pthread.h>
 #include <sys/mman.h>
@@ -76,6 +77,11 @@ bool StackFits(std::size_t stack) {
 } // namespace
 
 void ExitUnlessThreadsCanStart() {
+    // glibc reserves 64 MiB of address space for each thread's malloc arena (twice that for a
+    // moment, to align it). Under an address-space limit that leaves Qt's own threads no room,
+    // so every thread then shares the main heap. A MALLOC_ARENA_MAX of the user's stays.
+    if (LimitMiB(RLIMIT_AS) >= 0 && !std::getenv("MALLOC_ARENA_MAX"))
+        mallopt(M_ARENA_MAX, 1);
     // With the default attributes, as Qt's and the workers' threads have: a
     // stack of RLIMIT_STACK's size, reserved whole.
     std::array<pthread_t, ThreadsAtOnce> threads{};
