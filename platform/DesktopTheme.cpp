@@ -103,6 +103,13 @@ void ReadValue(DesktopSettings& settings, const QString& space, const QString& k
     }
 }
 
+// Some portals wrap a value in a variant once more, as their Read does.
+QVariant Unwrapped(QVariant value) {
+    while (value.userType() == qMetaTypeId<QDBusVariant>())
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    return value;
+}
+
 // The portal's reply to ReadAll: namespace -> key -> variant.
 constexpr char ReadAllSignature[] = "a{sa{sv}}";
 
@@ -138,7 +145,7 @@ void ReadPortal(DesktopSettings& settings, const QDBusConnection& bus) {
             spaces.beginMapEntry();
             spaces >> key >> value;
             spaces.endMapEntry();
-            ReadValue(settings, space, key, value.variant());
+            ReadValue(settings, space, key, Unwrapped(value.variant()));
         }
         spaces.endMap();
         spaces.endMapEntry();
