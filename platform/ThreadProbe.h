@@ -5,5 +5,6 @@
 // start; Qt would wait for good on a thread of its own that never ran. Call it
 // first in main, before any other thread. Under an address-space limit (ulimit -v)
 // it also has every thread allocate from the main heap, as arenas of their own
-// would take most of such a limit.
+// would take most of such a limit. The check's threads and stacks are gone
+// when it returns.
 void ExitUnlessThreadsCanStart();
