@@ -1,6 +1,7 @@
 #include "DesktopTheme.h"
 #include "MessageBox.h"
 #include "MessageBoxes.h"
+#include "PrivateBus.h"
 #include "TForm1.h"
 #include "TempFolder.h"
 
@@ -12,13 +13,13 @@
 #include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QEventLoop>
 #include <QFont>
 #include <QPalette>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStyleHints>
-#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -191,32 +193,6 @@ TEST(DesktopTheme, givesTheApplicationTheDarkPaletteFontAndBlink) {
     QGuiApplication::styleHints()->setCursorFlashTime(flash);
 }
 
-// A dbus-daemon of the test's own, stopped with it.
-class PrivateBus {
-public:
-    PrivateBus() {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            return;
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address=1")});
-        if (daemon_.waitForStarted() && daemon_.waitForReadyRead(10000))
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        daemon_.terminate();
-        daemon_.waitForFinished();
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-
-    const QString& address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
-};
-
 // The settings portal as a desktop, or a buggy or hostile program, serves it: every
 // ReadAll is answered with what reply makes of the call.
 class FakePortal : public QDBusVirtualObject {
@@ -238,41 +214,50 @@ private:
 };
 
 // The portal served on a thread of its own, as the reader blocks its thread in the call.
-class PortalThread : public QThread {
+class PortalThread {
 public:
-    PortalThread(QString address, FakePortal::Reply reply)
-        : address_(std::move(address)), reply_(std::move(reply)) {
-        start();
+    PortalThread(const QString& address, const FakePortal::Reply& reply)
+        : thread_([this, address, reply] { Serve(address, reply); }) {
         ready_.get_future().wait();
     }
-    ~PortalThread() override {
-        quit();
-        wait();
+    ~PortalThread() {
+        stop_ = true;
+        thread_.join();
     }
+    PortalThread(const PortalThread&) = delete;
+    PortalThread& operator=(const PortalThread&) = delete;
     bool serving() const { return serving_; }
 
-protected:
-    void run() override {
+private:
+    void Serve(const QString& address, const FakePortal::Reply& reply) {
         const QString name = QStringLiteral("fake portal");
         {
-            QDBusConnection server = QDBusConnection::connectToBus(address_, name);
-            FakePortal portal(reply_);
+            QEventLoop loop;
+            QDBusConnection server = QDBusConnection::connectToBus(address, name);
+            FakePortal portal(reply);
             serving_ = server.isConnected() &&
                        server.registerVirtualObject(
                            QStringLiteral("/org/freedesktop/portal/desktop"), &portal) &&
                        server.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+            // The stop is polled here: a call queued from the test's thread would pass through Qt,
+            // whose hand-over ThreadSanitizer cannot see.
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+                if (stop_)
+                    loop.quit();
+            });
+            poll.start(10);
             ready_.set_value();
-            exec();
+            loop.exec();
             server.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
         }
         QDBusConnection::disconnectFromBus(name);
     }
 
-private:
-    QString address_;
-    FakePortal::Reply reply_;
     std::promise<void> ready_;
-    bool serving_ = false;
+    std::atomic<bool> serving_{false};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
 using Values = QMap<QString, QVariantMap>;

@@ -1,9 +1,8 @@
 #include "SessionBus.h"
+#include "PrivateBus.h"
 #include "TempFolder.h"
 
 #include <QDBusConnection>
-#include <QProcess>
-#include <QStandardPaths>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -18,32 +17,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A dbus-daemon of the test's own; its address is empty where none can be run.
-class PrivateBus {
-public:
-    PrivateBus() {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            return;
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address=1")});
-        if (daemon_.waitForStarted() && daemon_.waitForReadyRead(10000))
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed().toStdString();
-    }
-    ~PrivateBus() {
-        daemon_.terminate();
-        daemon_.waitForFinished();
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-
-    const std::string& address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    std::string address_;
-};
 
 // A listening socket that nobody reads: the kernel accepts every connection into
 // its backlog, and no byte ever comes back. With closing, each is closed at once instead.
@@ -96,7 +69,7 @@ const char* Named(BusAnswer answer) {
 
 TEST(SessionBus, aBusIsSilentWhereItAcceptsTheConnectionAndNeverAnswers) {
     const PrivateBus bus;
-    if (bus.address().empty())
+    if (bus.address().isEmpty())
         GTEST_SKIP() << "no dbus-daemon to run a private session bus (package dbus-daemon)";
     const TempFolder folder;
     const std::string silentPath = (folder.path() / "silent").string();
@@ -112,15 +85,15 @@ TEST(SessionBus, aBusIsSilentWhereItAcceptsTheConnectionAndNeverAnswers) {
         BusAnswer answer;
     };
     const Row rows[] = {
-        {"a dbus-daemon", bus.address(), BusAnswer::Answers},
+        {"a dbus-daemon", bus.address().toStdString(), BusAnswer::Answers},
         {"a socket that accepts and never answers", "unix:path=" + silentPath, BusAnswer::Silent},
         {"an abstract socket that accepts and never answers", "unix:abstract=" + abstractName,
          BusAnswer::Silent},
         {"a socket that closes each connection", "unix:path=" + closingPath,
          BusAnswer::Unreachable},
         {"no socket at the path", nobody, BusAnswer::Unreachable},
-        {"no socket, then a dbus-daemon, as libdbus tries them", nobody + ";" + bus.address(),
-         BusAnswer::Answers},
+        {"no socket, then a dbus-daemon, as libdbus tries them",
+         nobody + ";" + bus.address().toStdString(), BusAnswer::Answers},
         {"no socket, then a silent one", nobody + ";unix:path=" + silentPath, BusAnswer::Silent},
         {"an escaped path", "unix:path=" + silentPath.substr(0, silentPath.size() - 6) + "%73ilent",
          BusAnswer::Silent},
@@ -161,7 +134,7 @@ private:
 
 TEST(SessionBus, aSilentSessionBusIsLeftForNoBusThatQtGivesUpOnAtOnce) {
     const PrivateBus bus;
-    if (bus.address().empty())
+    if (bus.address().isEmpty())
         GTEST_SKIP() << "no dbus-daemon to run a private session bus (package dbus-daemon)";
     const TempFolder folder;
     const std::string silentPath = (folder.path() / "silent").string();
@@ -169,9 +142,9 @@ TEST(SessionBus, aSilentSessionBusIsLeftForNoBusThatQtGivesUpOnAtOnce) {
     ASSERT_TRUE(silent.listening());
     {
         SCOPED_TRACE("a bus that answers stays");
-        const BusVariable variable(bus.address());
+        const BusVariable variable(bus.address().toStdString());
         LeaveASilentSessionBus();
-        EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), bus.address().toStdString());
     }
     {
         SCOPED_TRACE("a silent bus is left");
