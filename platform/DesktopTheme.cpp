@@ -301,12 +301,14 @@ QFont FontFromPango(const QString& name, double largestPoints) {
 double LargestFontPoints(const QScreen* screen) {
     // A line of text at most a 24th of the screen's height: the longest box (the rules, a
     // paragraph wrapped at half the screen's width) then still fits on it with its button.
+    // Never below GTK's default size, which a tiny screen would otherwise shrink.
     constexpr double LinesOnScreen = 24;
-    constexpr double Unbounded = 1e6;
+    constexpr double GtkDefaultPoints = 10;
+    constexpr double WithoutScreen = 32; // as on a screen 1024 pixels high at 96 dpi
     if (!screen || screen->availableGeometry().height() <= 0 || screen->logicalDotsPerInchY() <= 0)
-        return Unbounded;
-    return screen->availableGeometry().height() / LinesOnScreen * 72 /
-           screen->logicalDotsPerInchY();
+        return WithoutScreen;
+    return std::max(GtkDefaultPoints, screen->availableGeometry().height() / LinesOnScreen * 72 /
+                                          screen->logicalDotsPerInchY());
 }
 
 std::optional<DesktopPlaces> ChooseDesktopTheme() {

@@ -55,7 +55,7 @@ DesktopSettings ReadDesktopSettings(const DesktopPlaces& places);
 DesktopSettings ReadDesktopSettings(const DesktopPlaces& places, const QDBusConnection& bus);
 
 // The largest font, in points, that a desktop setting may give the application on this
-// screen.
+// screen: a line of text a 24th of its height, but never less than GTK's default of 10.
 double LargestFontPoints(const QScreen* screen);
 
 // True where GTK 3's theme would make Qt's palette dark.
