@@ -168,7 +168,7 @@ std::optional<int> Number(const QString& text) {
 }
 
 // GTK's own settings.ini holds a few short lines; more than this is not read.
-constexpr qsizetype SettingsFilePrefix = 64 * 1024;
+constexpr qsizetype SettingsFilePrefix = qsizetype{64} * 1024;
 
 // The file's first SettingsFilePrefix bytes, without a line that they cut off. Only a
 // regular file is read: a FIFO or a device could block the open or the read for good.

@@ -162,12 +162,11 @@ Read Receive(int fd, std::string& received, std::size_t wanted, Clock::time_poin
         const ssize_t got = ::recv(fd, byte, room, 0);
         if (got > 0) {
             received.append(byte, static_cast<std::size_t>(got));
-        } else if (got == 0) {
-            return Read::Closed;
-        } else if (errno == EAGAIN || errno == EINTR) {
+        } else if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
             if (!WaitFor(fd, POLLIN, deadline))
                 return Read::TimedOut;
         } else {
+            // Closed, or broken.
             return Read::Closed;
         }
         if (wanted == 0 && received.size() > 4096)
