@@ -131,7 +131,10 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
-bool SendAll(int fd, const char* data, std::size_t size, Clock::time_point deadline) {
+// What a step of the conversation came to.
+enum class Step { Done, Closed, TimedOut };
+
+Step SendAll(int fd, const char* data, std::size_t size, Clock::time_point deadline) {
     while (size > 0) {
         const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
         if (sent > 0) {
@@ -139,17 +142,17 @@ bool SendAll(int fd, const char* data, std::size_t size, Clock::time_point deadl
             size -= static_cast<std::size_t>(sent);
         } else if (sent < 0 && (errno == EAGAIN || errno == EINTR)) {
             if (!WaitFor(fd, POLLOUT, deadline))
-                return false;
+                return Step::TimedOut;
         } else {
-            return false;
+            // The bus closed the connection: libdbus gives up on it at once too.
+            return Step::Closed;
         }
     }
-    return true;
+    return Step::Done;
 }
 
 // Reads until received holds at least wanted bytes, or until ends with "\r\n" when wanted is 0.
-enum class Read { Done, Closed, TimedOut };
-Read Receive(int fd, std::string& received, std::size_t wanted, Clock::time_point deadline) {
+Step Receive(int fd, std::string& received, std::size_t wanted, Clock::time_point deadline) {
     const auto done = [&] {
         return wanted > 0
                    ? received.size() >= wanted
@@ -164,15 +167,15 @@ Read Receive(int fd, std::string& received, std::size_t wanted, Clock::time_poin
             received.append(byte, static_cast<std::size_t>(got));
         } else if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
             if (!WaitFor(fd, POLLIN, deadline))
-                return Read::TimedOut;
+                return Step::TimedOut;
         } else {
             // Closed, or broken.
-            return Read::Closed;
+            return Step::Closed;
         }
         if (wanted == 0 && received.size() > 4096)
-            return Read::Closed;
+            return Step::Closed;
     }
-    return Read::Done;
+    return Step::Done;
 }
 
 BusAnswer ProbeOne(const sockaddr_un& address, socklen_t length, Clock::time_point deadline) {
@@ -199,35 +202,27 @@ BusAnswer ProbeOne(const sockaddr_un& address, socklen_t length, Clock::time_poi
         auth += hex;
     }
     auth += "\r\n";
+    const auto answer = [](Step step) {
+        return step == Step::TimedOut ? BusAnswer::Silent : BusAnswer::Unreachable;
+    };
     std::string line;
-    if (!SendAll(bus.fd(), auth.data(), auth.size(), deadline))
-        return BusAnswer::Silent;
-    switch (Receive(bus.fd(), line, 0, deadline)) {
-    case Read::TimedOut:
-        return BusAnswer::Silent;
-    case Read::Closed:
-        return BusAnswer::Unreachable;
-    case Read::Done:
-        break;
-    }
+    if (const Step sent = SendAll(bus.fd(), auth.data(), auth.size(), deadline); sent != Step::Done)
+        return answer(sent);
+    if (const Step read = Receive(bus.fd(), line, 0, deadline); read != Step::Done)
+        return answer(read);
     // Refused: libdbus gives up on this bus as quickly.
     if (line.compare(0, 3, "OK ") != 0)
         return BusAnswer::Unreachable;
     std::vector<char> hello{'B', 'E', 'G', 'I', 'N', '\r', '\n'};
     const std::vector<char> call = HelloMessage();
     hello.insert(hello.end(), call.begin(), call.end());
-    if (!SendAll(bus.fd(), hello.data(), hello.size(), deadline))
-        return BusAnswer::Silent;
+    if (const Step sent = SendAll(bus.fd(), hello.data(), hello.size(), deadline);
+        sent != Step::Done)
+        return answer(sent);
     std::string reply;
     // A message's fixed header is 16 bytes; the first one back answers Hello.
-    switch (Receive(bus.fd(), reply, 16, deadline)) {
-    case Read::TimedOut:
-        return BusAnswer::Silent;
-    case Read::Closed:
-        return BusAnswer::Unreachable;
-    case Read::Done:
-        break;
-    }
+    if (const Step read = Receive(bus.fd(), reply, 16, deadline); read != Step::Done)
+        return answer(read);
     return BusAnswer::Answers;
 }
 
