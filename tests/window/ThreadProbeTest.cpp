@@ -15,8 +15,16 @@ long long AddressSpaceKiB() {
     return -1;
 }
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool UnderThreadSanitizer = true;
+#else
+constexpr bool UnderThreadSanitizer = false;
+#endif
+
 // In a binary of its own: no thread ran before the check, as in the program.
 TEST(ThreadCheck, leavesNoAddressSpaceBehind) {
+    if (UnderThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer keeps memory of its own for every thread that ran";
     const long long before = AddressSpaceKiB();
     ExitUnlessThreadsCanStart();
     EXPECT_LT(AddressSpaceKiB() - before, 1024) << "KiB left of five stacks checked";
