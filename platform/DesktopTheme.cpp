@@ -9,11 +9,16 @@
 #include <QFont>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyleHints>
-#include <QVariantMap>
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,37 +68,56 @@ bool DesktopPlatform() {
 
 namespace {
 
-// What the portal holds under these names, read as the desktop's own values.
+// The longest value taken from the desktop; a font or theme name is far shorter.
+constexpr qsizetype LongestValue = 256;
+
+// What the portal holds under these names, read as the desktop's own values when they
+// have the type that the portal gives them; anything else is passed over.
 void ReadValue(DesktopSettings& settings, const QString& space, const QString& key,
                const QVariant& value) {
+    const auto text = [&value]() -> std::optional<QString> {
+        if (value.userType() != QMetaType::QString)
+            return std::nullopt;
+        return value.toString().left(LongestValue);
+    };
+    const auto number = [&value]() -> std::optional<int> {
+        if (value.userType() != QMetaType::Int)
+            return std::nullopt;
+        return value.toInt();
+    };
     if (space == QLatin1String("org.freedesktop.appearance")) {
-        if (key == QLatin1String("color-scheme"))
+        if (key == QLatin1String("color-scheme") && value.userType() == QMetaType::UInt)
             settings.darkColourScheme = value.toUInt() == 1;
     } else if (space == QLatin1String("org.gnome.desktop.interface")) {
         if (key == QLatin1String("gtk-theme"))
-            settings.themeName = value.toString();
+            settings.themeName = text().value_or(QString());
         else if (key == QLatin1String("font-name"))
-            settings.fontName = value.toString();
-        else if (key == QLatin1String("cursor-blink"))
+            settings.fontName = text().value_or(QString());
+        else if (key == QLatin1String("cursor-blink") && value.userType() == QMetaType::Bool)
             settings.cursorBlink = value.toBool();
         else if (key == QLatin1String("cursor-blink-time"))
-            settings.cursorBlinkTime = value.toInt();
+            settings.cursorBlinkTime = number();
     } else if (space == QLatin1String("org.gnome.settings-daemon.peripherals.mouse")) {
         if (key == QLatin1String("drag-threshold"))
-            settings.dragThreshold = value.toInt();
+            settings.dragThreshold = number();
     }
 }
 
+// Some portals wrap a value in a variant once more, as their Read does.
 QVariant Unwrapped(QVariant value) {
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+    while (value.userType() == qMetaTypeId<QDBusVariant>())
         value = qvariant_cast<QDBusVariant>(value).variant();
     return value;
 }
 
+// The portal's reply to ReadAll: namespace -> key -> variant.
+constexpr char ReadAllSignature[] = "a{sa{sv}}";
+
 // One call for all of it; a desktop without the portal answers at once, as it
-// is never started for this.
-void ReadPortal(DesktopSettings& settings) {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
+// is never started for this. A reply of any other type is passed over whole,
+// before any of it is read: demarshalling it as the expected type would read
+// out of its bounds.
+void ReadPortal(DesktopSettings& settings, const QDBusConnection& bus) {
     if (!bus.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -105,20 +129,26 @@ void ReadPortal(DesktopSettings& settings) {
                         QStringLiteral("org.gnome.desktop.interface"),
                         QStringLiteral("org.gnome.settings-daemon.peripherals.mouse")};
     const QDBusMessage reply = bus.call(call, QDBus::Block, 200);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    if (reply.type() != QDBusMessage::ReplyMessage ||
+        reply.signature() != QLatin1String(ReadAllSignature))
         return;
     const QDBusArgument spaces = reply.arguments().constFirst().value<QDBusArgument>();
-    if (spaces.currentType() != QDBusArgument::MapType)
-        return;
     spaces.beginMap();
     while (!spaces.atEnd()) {
         QString space;
-        QVariantMap values;
         spaces.beginMapEntry();
-        spaces >> space >> values;
+        spaces >> space;
+        spaces.beginMap();
+        while (!spaces.atEnd()) {
+            QString key;
+            QDBusVariant value;
+            spaces.beginMapEntry();
+            spaces >> key >> value;
+            spaces.endMapEntry();
+            ReadValue(settings, space, key, Unwrapped(value.variant()));
+        }
+        spaces.endMap();
         spaces.endMapEntry();
-        for (auto value = values.cbegin(); value != values.cend(); ++value)
-            ReadValue(settings, space, value.key(), Unwrapped(value.value()));
     }
     spaces.endMap();
 }
@@ -137,15 +167,50 @@ std::optional<int> Number(const QString& text) {
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
+// GTK's own settings.ini holds a few short lines; more than this is not read.
+constexpr qsizetype SettingsFilePrefix = qsizetype{64} * 1024;
+
+// The file's first SettingsFilePrefix bytes, without a line that they cut off. Only a
+// regular file is read: a FIFO or a device could block the open or the read for good.
+QByteArray SettingsFileStart(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray bytes;
+    struct stat file {};
+    if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode)) {
+        bytes.resize(SettingsFilePrefix + 1);
+        qsizetype filled = 0;
+        while (filled < bytes.size()) {
+            const ssize_t got =
+                ::read(fd, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            filled += got;
+        }
+        bytes.truncate(filled);
+        if (bytes.size() > SettingsFilePrefix)
+            bytes.truncate(bytes.lastIndexOf('\n', SettingsFilePrefix - 1) + 1);
+    }
+    ::close(fd);
+    return bytes;
+}
+
 // GTK's own settings file: "key = value" lines under [Settings]. What the
 // desktop already gave stays.
 void ReadSettingsFile(DesktopSettings& settings, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
+    const QByteArray bytes = SettingsFileStart(path);
     bool inSettings = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const QString line =
+            QString::fromUtf8(QByteArrayView(bytes).sliced(start, end - start)).trimmed();
+        start = end + 1;
         if (line.startsWith(u'[')) {
             inSettings = line == QLatin1String("[Settings]");
             continue;
@@ -154,7 +219,7 @@ void ReadSettingsFile(DesktopSettings& settings, const QString& path) {
         if (!inSettings || equals < 0 || line.startsWith(u'#'))
             continue;
         const QString key = line.left(equals).trimmed();
-        QString value = line.mid(equals + 1).trimmed();
+        QString value = line.mid(equals + 1).trimmed().left(LongestValue);
         if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
             value = value.mid(1, value.size() - 2);
         if (key == QLatin1String("gtk-theme-name") && settings.themeName.isEmpty())
@@ -206,8 +271,9 @@ QPalette Dark() {
     return palette;
 }
 
-// Pango's "Family [Style...] Size", as the GTK 3 theme turns it into a font.
-QFont FontFromPango(const QString& name) {
+// Pango's "Family [Style...] Size", as the GTK 3 theme turns it into a font, no larger
+// than largestPoints.
+QFont FontFromPango(const QString& name, double largestPoints) {
     QStringList words = name.split(u' ', Qt::SkipEmptyParts);
     bool ok = false;
     const double size = words.isEmpty() ? 0 : words.constLast().toDouble(&ok);
@@ -226,11 +292,24 @@ QFont FontFromPango(const QString& name) {
     }
     font.setFamily(words.join(u' '));
     if (ok && size > 0)
-        font.setPointSizeF(size);
+        font.setPointSizeF(std::min(size, largestPoints));
     return font;
 }
 
 } // namespace
+
+double LargestFontPoints(const QScreen* screen) {
+    // A line of text at most a 24th of the screen's height: the longest box (the rules, a
+    // paragraph wrapped at half the screen's width) then still fits on it with its button.
+    // Never below GTK's default size, which a tiny screen would otherwise shrink.
+    constexpr double LinesOnScreen = 24;
+    constexpr double GtkDefaultPoints = 10;
+    constexpr double WithoutScreen = 32; // as on a screen 1024 pixels high at 96 dpi
+    if (!screen || screen->availableGeometry().height() <= 0 || screen->logicalDotsPerInchY() <= 0)
+        return WithoutScreen;
+    return std::max(GtkDefaultPoints, screen->availableGeometry().height() / LinesOnScreen * 72 /
+                                          screen->logicalDotsPerInchY());
+}
 
 std::optional<DesktopPlaces> ChooseDesktopTheme() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") || !DesktopPlatform() ||
@@ -258,9 +337,13 @@ std::optional<DesktopPlaces> ChooseDesktopTheme() {
 }
 
 DesktopSettings ReadDesktopSettings(const DesktopPlaces& places) {
+    return ReadDesktopSettings(places, QDBusConnection::sessionBus());
+}
+
+DesktopSettings ReadDesktopSettings(const DesktopPlaces& places, const QDBusConnection& bus) {
     DesktopSettings settings;
     settings.themeFromEnvironment = places.gtkTheme;
-    ReadPortal(settings);
+    ReadPortal(settings, bus);
     for (const QString& dir : places.configDirs)
         ReadSettingsFile(settings, dir + QStringLiteral("/gtk-3.0/settings.ini"));
     return settings;
@@ -283,7 +366,8 @@ void ApplyDesktopSettings(const DesktopSettings& settings) {
         QApplication::setPalette(Dark());
     // GTK's own defaults where the desktop says nothing.
     QApplication::setFont(
-        FontFromPango(settings.fontName.isEmpty() ? QStringLiteral("Sans 10") : settings.fontName));
+        FontFromPango(settings.fontName.isEmpty() ? QStringLiteral("Sans 10") : settings.fontName,
+                      LargestFontPoints(QGuiApplication::primaryScreen())));
     QStyleHints* hints = QGuiApplication::styleHints();
     hints->setCursorFlashTime(
         settings.cursorBlink.value_or(true) ? settings.cursorBlinkTime.value_or(1200) : 0);

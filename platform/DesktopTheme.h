@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <optional>
 
+class QDBusConnection;
+class QScreen;
+
 // On GNOME, Qt would load the GTK 3 platform theme, which costs a start-up
 // two to three times as long and some 70 MiB for what this window takes of
 // it: a dark palette where the GTK theme is dark, the desktop's font for the
@@ -43,8 +46,17 @@ std::optional<DesktopPlaces> ChooseDesktopTheme();
 
 // Reads GTK's settings: the settings portal on the session bus (never started
 // for this, and given at most a fifth of a second), then GTK's settings.ini
-// files. Any thread; no widget and no application object needed.
+// files. Any thread; no widget and no application object needed. Only the
+// values used are taken, each of the type the desktop gives it and at most 256
+// characters long; of a settings file only the first 64 KiB, and only where it
+// is a regular file.
 DesktopSettings ReadDesktopSettings(const DesktopPlaces& places);
+// The same with the portal asked on bus (none where it is not connected).
+DesktopSettings ReadDesktopSettings(const DesktopPlaces& places, const QDBusConnection& bus);
+
+// The largest font, in points, that a desktop setting may give the application on this
+// screen: a line of text a 24th of its height, but never less than GTK's default of 10.
+double LargestFontPoints(const QScreen* screen);
 
 // True where GTK 3's theme would make Qt's palette dark.
 bool IsDark(const DesktopSettings& settings);
@@ -52,6 +64,7 @@ bool IsDark(const DesktopSettings& settings);
 // Gives the application what the GTK 3 theme would: Qt's dark palette for a
 // dark GTK theme, the desktop's font and the cursor's blink; and lets Qt take
 // the desktop's settings again (ChooseDesktopTheme turned that off while the
-// application object chose its theme). After the application object, before
-// the first widget.
+// application object chose its theme). A font larger than LargestFontPoints
+// on the primary screen is given that size. After the application object,
+// before the first widget.
 void ApplyDesktopSettings(const DesktopSettings& settings);

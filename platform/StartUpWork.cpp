@@ -1,10 +1,12 @@
 #include "StartUpWork.h"
 
 #include "Fonts.h"
+#include "EndSignals.h"
 #include "JpegDecoder.h"
 
 #include <QDBusConnection>
 #include <QThread>
+#include <chrono>
 #include <fontconfig/fontconfig.h>
 #include <system_error>
 
@@ -21,6 +23,24 @@ template <typename Work> auto Launch(Work work) -> std::future<decltype(work())>
     } catch (const std::system_error&) {
         return {};
     }
+}
+
+// The longest the GUI thread waits for the desktop's settings: the portal has a fifth of a
+// second, the files are short and never block. Past it, GTK's defaults are taken.
+constexpr std::chrono::milliseconds LookDeadline{1000};
+
+// True once the worker is done; false when the deadline or an end signal comes first.
+template <typename Result>
+bool WaitForWorker(const std::future<Result>& worker, std::chrono::milliseconds deadline) {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    constexpr std::chrono::milliseconds Step{10};
+    while (!EndSignalled()) {
+        if (worker.wait_for(Step) == std::future_status::ready)
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -69,11 +89,18 @@ void StartUpWork::WaitForFonts() {
 void StartUpWork::ApplyDesktopLook() {
     if (!desktop_)
         return;
-    // A worker that could not start leaves the reading to this thread.
-    const std::optional<DesktopSettings> settings =
-        bus_.valid() ? bus_.get() : ReadDesktopSettings(*desktop_);
-    if (settings)
-        ApplyDesktopSettings(*settings);
+    // A worker that could not start leaves the reading to this thread; one that has not
+    // finished in time leaves GTK's defaults, and the destructor waits for it.
+    std::optional<DesktopSettings> settings;
+    if (!bus_.valid())
+        settings = ReadDesktopSettings(*desktop_);
+    else if (WaitForWorker(bus_, LookDeadline))
+        settings = bus_.get();
+    if (!settings) {
+        settings.emplace();
+        settings->themeFromEnvironment = desktop_->gtkTheme;
+    }
+    ApplyDesktopSettings(*settings);
     desktop_.reset();
 }
 

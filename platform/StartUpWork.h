@@ -30,7 +30,8 @@ public:
     void WaitForFonts();
 
     // Gives the application the desktop's look where ChooseDesktopTheme chose
-    // the theme, waiting for the bus worker to have read it.
+    // the theme, waiting for the bus worker to have read it: at most a second,
+    // and not past an end signal; then with GTK's defaults.
     void ApplyDesktopLook();
 
 private:

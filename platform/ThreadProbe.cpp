@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <mutex>
 #include <pthread.h>
 #include <sys/mman.h>
@@ -76,9 +77,16 @@ bool StackFits(std::size_t stack) {
 } // namespace
 
 void ExitUnlessThreadsCanStart() {
-    // With the default attributes, as Qt's and the workers' threads have: a
-    // stack of RLIMIT_STACK's size, reserved whole.
+    // glibc reserves 64 MiB of address space for each thread's malloc arena (twice that for a
+    // moment, to align it). Under an address-space limit that leaves Qt's own threads no room,
+    // so every thread then shares the main heap. A MALLOC_ARENA_MAX of the user's stays.
+    if (LimitMiB(RLIMIT_AS) >= 0 && !std::getenv("MALLOC_ARENA_MAX"))
+        mallopt(M_ARENA_MAX, 1);
+    // Stacks of the default size, as Qt's and the workers' threads have (RLIMIT_STACK's, reserved
+    // whole), but the check's own: glibc would keep stacks of its own in its cache when the
+    // threads end, and the check would hold their address space for good.
     std::array<pthread_t, ThreadsAtOnce> threads{};
+    std::array<void*, ThreadsAtOnce> stacks{};
     int started = 0;
     int error = 0;
     const std::size_t stack = DefaultStackSize();
@@ -86,15 +94,37 @@ void ExitUnlessThreadsCanStart() {
     {
         const std::lock_guard hold(threadsHeld);
         for (; started < ThreadsAtOnce; ++started) {
-            error = pthread_create(&threads[started], nullptr, HoldThread, nullptr);
+            pthread_attr_t attributes;
+            pthread_attr_init(&attributes);
+            if (stack > 0) {
+                stacks[started] =
+                    mmap(nullptr, stack, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+                if (stacks[started] == MAP_FAILED) {
+                    stacks[started] = nullptr;
+                    pthread_attr_destroy(&attributes);
+                    error = ENOMEM;
+                    stackFits = false;
+                    break;
+                }
+                pthread_attr_setstack(&attributes, stacks[started], stack);
+            }
+            error = pthread_create(&threads[started], &attributes, HoldThread, nullptr);
+            pthread_attr_destroy(&attributes);
             if (error != 0) {
+                if (stacks[started])
+                    munmap(stacks[started], stack);
+                stacks[started] = nullptr;
                 stackFits = stack == 0 || StackFits(stack);
                 break;
             }
         }
     }
-    for (int i = 0; i < started; ++i)
+    for (int i = 0; i < started; ++i) {
         pthread_join(threads[i], nullptr);
+        if (stacks[i])
+            munmap(stacks[i], stack);
+    }
     if (error != 0)
         ExitForThreads(error, stack, stackFits);
 }

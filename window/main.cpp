@@ -3,6 +3,7 @@
 #include "Fonts.h"
 #include "FormLayout.h"
 #include "MainIcon.h"
+#include "SessionBus.h"
 #include "StartUpWork.h"
 #include "TForm1.h"
 #include "ThreadProbe.h"
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
     ExitUnlessThreadsCanStart();
     NameTheRuntimeFolder();
     NameAUtf8CharacterType();
+    // Before any other thread, as it may set the bus's variable for libdbus.
+    if (DesktopPlatform())
+        LeaveASilentSessionBus();
     // Before any other thread, as it may set the theme's variable for Qt.
     std::optional<DesktopPlaces> desktop = ChooseDesktopTheme();
     // First of all, so that the workers run while the application object is built.

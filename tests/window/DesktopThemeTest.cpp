@@ -1,15 +1,37 @@
 #include "DesktopTheme.h"
+#include "MessageBox.h"
+#include "MessageBoxes.h"
+#include "PrivateBus.h"
+#include "TForm1.h"
 #include "TempFolder.h"
 
 #include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QEventLoop>
 #include <QFont>
 #include <QPalette>
+#include <QScreen>
 #include <QStyleHints>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -169,6 +191,291 @@ TEST(DesktopTheme, givesTheApplicationTheDarkPaletteFontAndBlink) {
     QApplication::setPalette(palette);
     QApplication::setFont(font);
     QGuiApplication::styleHints()->setCursorFlashTime(flash);
+}
+
+// The settings portal as a desktop, or a buggy or hostile program, serves it: every
+// ReadAll is answered with what reply makes of the call.
+class FakePortal : public QDBusVirtualObject {
+public:
+    using Reply = std::function<void(QDBusMessage&)>;
+    explicit FakePortal(Reply reply) : reply_(std::move(reply)) {}
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() != QLatin1String("ReadAll"))
+            return false;
+        QDBusMessage answer = message.createReply();
+        reply_(answer);
+        connection.send(answer);
+        return true;
+    }
+
+private:
+    Reply reply_;
+};
+
+// The portal served on a thread of its own, as the reader blocks its thread in the call.
+class PortalThread {
+public:
+    PortalThread(const QString& address, const FakePortal::Reply& reply)
+        : thread_([this, address, reply] { Serve(address, reply); }) {
+        ready_.get_future().wait();
+    }
+    ~PortalThread() {
+        stop_ = true;
+        thread_.join();
+    }
+    PortalThread(const PortalThread&) = delete;
+    PortalThread& operator=(const PortalThread&) = delete;
+    bool serving() const { return serving_; }
+
+private:
+    void Serve(const QString& address, const FakePortal::Reply& reply) {
+        const QString name = QStringLiteral("fake portal");
+        {
+            QEventLoop loop;
+            QDBusConnection server = QDBusConnection::connectToBus(address, name);
+            FakePortal portal(reply);
+            serving_ = server.isConnected() &&
+                       server.registerVirtualObject(
+                           QStringLiteral("/org/freedesktop/portal/desktop"), &portal) &&
+                       server.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+            // The stop is polled here: a call queued from the test's thread would pass through Qt,
+            // whose hand-over ThreadSanitizer cannot see.
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+                if (stop_)
+                    loop.quit();
+            });
+            poll.start(10);
+            ready_.set_value();
+            loop.exec();
+            server.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+        }
+        QDBusConnection::disconnectFromBus(name);
+    }
+
+    std::promise<void> ready_;
+    std::atomic<bool> serving_{false};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+using Values = QMap<QString, QVariantMap>;
+
+// A value as a variant inside its variant, as some portals give them.
+QVariant Wrapped(const QVariant& value) {
+    return QVariant::fromValue(QDBusVariant(value));
+}
+
+TEST(DesktopTheme, takesFromTheSettingsPortalOnlyWhatHasTheTypesItGives) {
+    qDBusRegisterMetaType<Values>();
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    qDBusRegisterMetaType<QMap<QString, QStringList>>();
+    qDBusRegisterMetaType<QMap<QString, QMap<QString, QString>>>();
+    qDBusRegisterMetaType<QMap<int, QVariantMap>>();
+    const PrivateBus bus;
+    if (bus.address().isEmpty())
+        GTEST_SKIP() << "no dbus-daemon to run a private session bus (package dbus-daemon)";
+    const QString desktop = QStringLiteral("org.gnome.desktop.interface");
+    const QString appearance = QStringLiteral("org.freedesktop.appearance");
+    struct Row {
+        const char* name;
+        FakePortal::Reply reply;
+        QString font;
+        bool dark;
+        std::optional<bool> blink;
+    };
+    const Row rows[] = {
+        {"a{sa{sv}}, as the portal answers",
+         [&](QDBusMessage& m) {
+             m << QVariant::fromValue(
+                 Values{{desktop,
+                         {{QStringLiteral("font-name"), QStringLiteral("Serif 13")},
+                          {QStringLiteral("cursor-blink"), false}}},
+                        {appearance, {{QStringLiteral("color-scheme"), 1u}}}});
+         },
+         QStringLiteral("Serif 13"), true, false},
+        {"a{sa{sv}} with each value wrapped once more",
+         [&](QDBusMessage& m) {
+             m << QVariant::fromValue(
+                 Values{{desktop,
+                         {{QStringLiteral("font-name"), Wrapped(QStringLiteral("Serif 13"))},
+                          {QStringLiteral("cursor-blink"), Wrapped(false)}}},
+                        {appearance, {{QStringLiteral("color-scheme"), Wrapped(1u)}}}});
+         },
+         QStringLiteral("Serif 13"), true, false},
+        {"a{sa{sv}} with values of other types",
+         [&](QDBusMessage& m) {
+             m << QVariant::fromValue(Values{
+                 {desktop,
+                  {{QStringLiteral("font-name"), Wrapped(13)},
+                   {QStringLiteral("cursor-blink"), Wrapped(QStringLiteral("false"))}}},
+                 {appearance, {{QStringLiteral("color-scheme"), Wrapped(QStringLiteral("1"))}}}});
+         },
+         QString(), false, std::nullopt},
+        {"a font name of a million characters",
+         [&](QDBusMessage& m) {
+             m << QVariant::fromValue(Values{
+                 {desktop,
+                  {{QStringLiteral("font-name"), Wrapped(QString(1000000, u'x') + " 13")}}}});
+         },
+         QString(256, u'x'), false, std::nullopt},
+        {"a{ss}",
+         [&](QDBusMessage& m) {
+             m << QVariant::fromValue(QMap<QString, QString>{{desktop, QStringLiteral("x")}});
+         },
+         QString(), false, std::nullopt},
+        {"a{sas}",
+         [&](QDBusMessage& m) {
+             m << QVariant::fromValue(QMap<QString, QStringList>{{desktop, {"font-name"}}});
+         },
+         QString(), false, std::nullopt},
+        {"a{sa{ss}}",
+         [&](QDBusMessage& m) {
+             m << QVariant::fromValue(QMap<QString, QMap<QString, QString>>{
+                 {desktop, {{QStringLiteral("font-name"), QStringLiteral("Serif 13")}}}});
+         },
+         QString(), false, std::nullopt},
+        {"a{ia{sv}}",
+         [&](QDBusMessage& m) {
+             m << QVariant::fromValue(QMap<int, QVariantMap>{
+                 {1, {{QStringLiteral("font-name"), Wrapped(QStringLiteral("Serif 13"))}}}});
+         },
+         QString(), false, std::nullopt},
+        {"a{sa{sv}} and a second argument",
+         [&](QDBusMessage& m) {
+             m << QVariant::fromValue(Values{
+                      {desktop,
+                       {{QStringLiteral("font-name"), Wrapped(QStringLiteral("Serif 13"))}}}})
+               << 7;
+         },
+         QString(), false, std::nullopt},
+        {"no argument at all", [](QDBusMessage&) {}, QString(), false, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PortalThread portal(bus.address(), row.reply);
+        ASSERT_TRUE(portal.serving());
+        const QString name = QStringLiteral("reader");
+        {
+            QDBusConnection reader = QDBusConnection::connectToBus(bus.address(), name);
+            ASSERT_TRUE(reader.isConnected());
+            const DesktopSettings settings = ReadDesktopSettings({}, reader);
+            EXPECT_EQ(settings.fontName, row.font);
+            EXPECT_EQ(settings.darkColourScheme, row.dark);
+            EXPECT_EQ(settings.cursorBlink, row.blink);
+            EXPECT_TRUE(settings.themeName.isEmpty());
+        }
+        QDBusConnection::disconnectFromBus(name);
+    }
+}
+
+TEST(DesktopTheme, readsOfASettingsFileOnlyARegularFilesFirst64KiB) {
+    const TempFolder folder;
+    const std::filesystem::path config = folder.path() / "config";
+    const std::filesystem::path file = config / "gtk-3.0/settings.ini";
+    const std::string header = "[Settings]\ngtk-cursor-blink = false\n";
+    const auto write = [&](const std::string& bytes) { std::ofstream(file) << bytes; };
+    // A file of size bytes, all of them NUL but its first ones: no disk is spent on it.
+    const auto sparse = [&](const std::string& start, off_t size) {
+        write(start);
+        ASSERT_EQ(::truncate(file.c_str(), size), 0);
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> setUp;
+        QString font;
+        std::optional<bool> blink;
+    };
+    const Row rows[] = {
+        {"a short file", [&] { write(header + "gtk-font-name = Serif 13\n"); },
+         QStringLiteral("Serif 13"), false},
+        {"a FIFO without a writer", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, QString(),
+         std::nullopt},
+        {"a folder", [&] { std::filesystem::create_directory(file); }, QString(), std::nullopt},
+        {"the zero device", [&] { std::filesystem::create_symlink("/dev/zero", file); }, QString(),
+         std::nullopt},
+        {"a 2 GB line after gtk-font-name=",
+         [&] { sparse(header + "gtk-font-name=", off_t{2000} * 1000 * 1000); }, QString(), false},
+        {"a line of 512 MiB before the settings",
+         [&] {
+             sparse("", off_t{512} * 1024 * 1024 - 1);
+             std::ofstream(file, std::ios::app) << "\n" << header;
+         },
+         QString(), std::nullopt},
+        {"a font named across the 64 KiB mark",
+         [&] {
+             write(header + std::string(64 * 1024 - header.size() - 20, '#') +
+                   "\ngtk-font-name = Serif 13\n");
+         },
+         QString(), false},
+        {"a font named just within 64 KiB",
+         [&] {
+             const std::string font = "\ngtk-font-name = Serif 13\n";
+             write(header + std::string(64 * 1024 - header.size() - font.size(), '#') + font);
+         },
+         QStringLiteral("Serif 13"), false},
+        {"a font name of a million characters",
+         [&] { write(header + "gtk-font-name = " + std::string(60000, 'x') + "\n"); },
+         QString(256, u'x'), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(config);
+        std::filesystem::create_directories(file.parent_path());
+        row.setUp();
+        const DesktopPlaces places{.gtkTheme = QString(),
+                                   .configDirs = {QString::fromStdString(config.string())}};
+        std::future<DesktopSettings> reading = std::async(std::launch::async, [&] {
+            return ReadDesktopSettings(places, QDBusConnection(QString()));
+        });
+        const bool done = reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!done) {
+            // A reader stuck in the FIFO's open: a writer lets it go on.
+            ::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        ASSERT_TRUE(done) << "the reading blocked";
+        const DesktopSettings settings = reading.get();
+        EXPECT_EQ(settings.fontName, row.font);
+        EXPECT_EQ(settings.cursorBlink, row.blink);
+    }
+}
+
+TEST(DesktopTheme, boundsTheDesktopsFontSoThatTheRulesBoxFitsTheScreen) {
+    const QFont font = QApplication::font();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
+    struct Row {
+        const char* name;
+        const char* font;
+        bool bounded;
+    };
+    const Row rows[] = {
+        {"GTK's own default", "Sans 10", false},
+        {"a large font for poor sight", "Sans 20", false},
+        {"Sans 2000", "Sans 2000", true},
+        {"a size past any number a font takes", "Sans 1e300", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DesktopSettings settings;
+        settings.fontName = QString::fromLatin1(row.font);
+        ApplyDesktopSettings(settings);
+        const double asked = settings.fontName.section(u' ', -1).toDouble();
+        if (row.bounded)
+            EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), LargestFontPoints(screen));
+        else
+            EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), asked);
+        QRect frame;
+        WithBoxes([] { ShowInformationBox(QString::fromLatin1(RulesText), InformationButton::Ok); },
+                  [&](QMessageBox& box) {
+                      frame = box.frameGeometry();
+                      PressKey(Qt::Key_Return)(box);
+                  });
+        EXPECT_TRUE(available.contains(frame))
+            << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x' << frame.height();
+    }
+    QApplication::setFont(font);
 }
 
 } // namespace

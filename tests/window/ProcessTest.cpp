@@ -710,6 +710,8 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
         const char* limitNamed;
     };
     const Row rows[] = {
+        // Left a malloc arena each, the threads took more than this, and fontconfig failed.
+        {"an address space of 135 MB", {135 * MiB, 8 * MiB}, true, nullptr},
         {"an address space of 200 MB", {200 * MiB, 8 * MiB}, true, nullptr},
         {"an address space of 300 MB", {300 * MiB, 8 * MiB}, true, nullptr},
         {"an address space of 400 MB", {400 * MiB, 8 * MiB}, true, nullptr},

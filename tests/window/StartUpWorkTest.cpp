@@ -4,9 +4,22 @@
 #include "JpegDecoder.h"
 #include "WindowFixture.h"
 
+#include "TempFolder.h"
+
+#include <QApplication>
+#include <QFont>
 #include <QResource>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +78,64 @@ TEST_F(WindowAfterStartUpWork, drawsTheWorkersPhotographWholeInItsFirstFrame) {
          {QPoint(0, 0), QPoint(680, 0), QPoint(5, 460), QPoint(680, 472), QPoint(340, 300)}) {
         SCOPED_TRACE(at.x() * 1000 + at.y());
         EXPECT_EQ(frame.pixelColor(at), decoded.pixelColor(at));
+    }
+}
+
+TEST(StartUpWork, givesTheDesktopsLookWithoutWaitingOnASettingsFileThatNeverEnds) {
+    const TempFolder folder;
+    const std::filesystem::path config = folder.path() / "config";
+    const std::filesystem::path file = config / "gtk-3.0/settings.ini";
+    // No session bus: the portal gives nothing.
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            "unix:path=" + QByteArray::fromStdString((folder.path() / "no-bus").string()));
+    struct Row {
+        const char* name;
+        std::function<void()> setUp;
+        QString family;
+    };
+    const Row rows[] = {
+        {"a settings file",
+         [&] { std::ofstream(file) << "[Settings]\ngtk-font-name = DejaVu Serif 13\n"; },
+         QStringLiteral("DejaVu Serif")},
+        {"a FIFO that no one writes", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         QStringLiteral("Sans")},
+        {"a file of 2 GB",
+         [&] {
+             std::ofstream(file) << "[Settings]\ngtk-font-name = DejaVu Serif 13\n";
+             ASSERT_EQ(::truncate(file.c_str(), off_t{2000} * 1000 * 1000), 0);
+         },
+         QStringLiteral("DejaVu Serif")},
+    };
+    const QFont font = QApplication::font();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(config);
+        std::filesystem::create_directories(file.parent_path());
+        row.setUp();
+        // A worker stuck in the FIFO's open would hold the start for good: after 10 s a
+        // writer lets it go on, and the row fails.
+        std::atomic<bool> done{false}, released{false};
+        std::thread release([&] {
+            for (int waited = 0; !done; ++waited) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (waited >= 1000 && !done) {
+                    released = true;
+                    ::close(::open(file.c_str(), O_WRONLY | O_NONBLOCK));
+                }
+            }
+        });
+        {
+            StartUpWork work(
+                Photograph, DesktopPlaces{.gtkTheme = QString(),
+                                          .configDirs = {QString::fromStdString(config.string())}});
+            work.WaitForFonts();
+            work.ApplyDesktopLook();
+        }
+        done = true;
+        release.join();
+        EXPECT_FALSE(released) << "the start waited on the settings file";
+        EXPECT_EQ(QApplication::font().family(), row.family);
+        QApplication::setFont(font);
     }
 }
 
