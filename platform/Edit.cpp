@@ -82,6 +82,21 @@ const std::array<CharClass, 256>& CharClasses() {
     return classes;
 }
 
+// Whether Left and Right with a selection go to its edge, as QLineEdit does under most
+// keyboard schemes, or move one character from the caret, as under Windows' scheme. Asked of
+// a QLineEdit of two characters, both selected.
+bool ArrowsGoToSelectionEdge() {
+    static const bool toEdge = [] {
+        QLineEdit probe;
+        probe.setText(QStringLiteral("ab"));
+        probe.selectAll();
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QCoreApplication::sendEvent(&probe, &left);
+        return probe.cursorPosition() == 0;
+    }();
+    return toEdge;
+}
+
 // QLineEdit's accessibility update handler is the process's one; this box's filter sits on
 // top of whatever was there, and hands every event on to it.
 QAccessible::UpdateHandler previousHandler = nullptr;
@@ -101,8 +116,12 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     });
     // Also Qt's own changes outside this box's events: undo from the context menu, say.
     const auto caretMoved = [this] {
-        if (windowed_ && !showing_)
+        if (showing_)
+            return;
+        if (windowed_)
             TakeWidgetCaret();
+        else
+            sealed_ = true;
     };
     connect(this, &QLineEdit::cursorPositionChanged, this, caretMoved);
     connect(this, &QLineEdit::selectionChanged, this, caretMoved);
@@ -240,10 +259,24 @@ void TEdit::TakeWidgetText(const QString& text) {
         std::erase(*pendingEdits, this);
     }
     if (!windowed_) {
+        std::string bytes = EncodeAnsi(text);
+        if (!undo_.empty() || !redo_.empty()) {
+            // The box's own history goes on, with Qt's change (a drop, say) as a step of it.
+            const std::string_view before = TextView();
+            const std::size_t limit = std::min(before.size(), bytes.size());
+            std::size_t head = 0;
+            while (head < limit && before[head] == bytes[head])
+                ++head;
+            std::size_t tail = 0;
+            while (tail < limit - head &&
+                   before[before.size() - 1 - tail] == bytes[bytes.size() - 1 - tail])
+                ++tail;
+            sealed_ = true;
+            Record(static_cast<qsizetype>(head), static_cast<qsizetype>(before.size() - tail),
+                   static_cast<qsizetype>(bytes.size() - head - tail), Run::Alone);
+        }
         source_ = nullptr;
-        bytes_ = EncodeAnsi(text);
-        // QLineEdit's own history is newer than the box's.
-        redo_.clear();
+        bytes_ = std::move(bytes);
         if (text.size() > WholeShownLength) {
             // Qt took a long text itself (a drop, say): a window from the next event on.
             windowed_ = true;
@@ -373,6 +406,10 @@ void TEdit::SetSelection(qsizetype anchor, qsizetype caret) {
     anchor = std::clamp<qsizetype>(anchor, 0, length);
     caret = std::clamp<qsizetype>(caret, 0, length);
     if (!windowed_) {
+        if (anchor != Anchor() || caret != Caret())
+            sealed_ = true;
+        anchor_ = anchor;
+        caret_ = caret;
         const QString shown = QLineEdit::text();
         const auto unitAnchor = static_cast<int>(UnitOf(shown, anchor));
         const auto unitCaret = static_cast<int>(UnitOf(shown, caret));
@@ -436,7 +473,9 @@ void TEdit::Record(qsizetype from, qsizetype to, qsizetype inserted, Run run) {
     const qsizetype removed = to - from;
     const auto bytes = static_cast<std::size_t>(removed);
     const std::string_view gone = TextView().substr(static_cast<std::size_t>(from), bytes);
-    if (!sealed_ && !undo_.empty() && anchor_ == caret_) {
+    const qsizetype anchor = Anchor();
+    const qsizetype caret = Caret();
+    if (!sealed_ && !undo_.empty() && anchor == caret) {
         Step& top = undo_.back();
         const bool joins = top.run == run || top.run == Run::Removal;
         const qsizetype end = top.from + top.insertedLength;
@@ -475,8 +514,8 @@ void TEdit::Record(qsizetype from, qsizetype to, qsizetype inserted, Run run) {
     step.removedLength = removed;
     step.insertedLength = inserted;
     step.kept = std::string(gone);
-    step.anchorBefore = anchor_;
-    step.caretBefore = caret_;
+    step.anchorBefore = anchor;
+    step.caretBefore = caret;
     step.run = run;
     historyBytes_ += bytes;
     undo_.push_back(std::move(step));
@@ -619,7 +658,7 @@ void TEdit::Paste(QClipboard::Mode mode) {
 }
 
 void TEdit::CopySelection(QClipboard::Mode mode) {
-    const auto [from, to] = std::minmax({anchor_, caret_});
+    const auto [from, to] = std::minmax({Anchor(), Caret()});
     if (from == to)
         return;
     QGuiApplication::clipboard()->setMimeData(
@@ -629,7 +668,7 @@ void TEdit::CopySelection(QClipboard::Mode mode) {
 }
 
 void TEdit::DeleteSelection(Run run) {
-    const auto [from, to] = std::minmax({anchor_, caret_});
+    const auto [from, to] = std::minmax({Anchor(), Caret()});
     if (from != to)
         Replace(from, to, {}, run);
 }
@@ -711,17 +750,24 @@ bool TEdit::HandleWholeTextKey(QKeyEvent* event) {
         return true;
     }
     // A long edit of the box's own, or an undone one: QLineEdit has no history of it.
-    if (!windowed_ && event == K::Undo && !QLineEdit::isUndoAvailable())
-        return UndoOwn();
-    if (!windowed_ && event == K::Redo && !QLineEdit::isRedoAvailable())
-        return RedoOwn();
-    return false;
+    const bool own =
+        !windowed_ && ((event == K::Undo && !QLineEdit::isUndoAvailable() && UndoOwn()) ||
+                       (event == K::Redo && !QLineEdit::isRedoAvailable() && RedoOwn()));
+    if (own)
+        CopyToPrimary();
+    return own;
 }
 
-// What QLineEdit's keys do, on the whole text of a windowed box; true when handled here.
-bool TEdit::HandleWindowedKey(QKeyEvent* event) {
+// What QLineEdit's keys do, on the whole text, for a windowed box and for one whose undo
+// history is the box's own; true when handled here.
+bool TEdit::HandleOwnKey(QKeyEvent* event) {
     using K = QKeySequence;
-    TakeWidgetCaret();
+    if (windowed_) {
+        TakeWidgetCaret();
+    } else {
+        anchor_ = Anchor();
+        caret_ = Caret();
+    }
     const bool editable = !isReadOnly();
     const qsizetype end = Length();
     const auto [from, to] = std::minmax({anchor_, caret_});
@@ -731,9 +777,11 @@ bool TEdit::HandleWindowedKey(QKeyEvent* event) {
         DeleteSelection();
     };
     if (event == K::Undo) {
-        UndoOwn();
+        if (!UndoOwn() && !windowed_)
+            return false;
     } else if (event == K::Redo) {
-        RedoOwn();
+        if (!RedoOwn() && !windowed_)
+            return false;
     } else if (event == K::SelectAll) {
         SetSelection(0, end);
     } else if (event == K::Copy) {
@@ -758,11 +806,12 @@ bool TEdit::HandleWindowedKey(QKeyEvent* event) {
     } else if (event == K::SelectEndOfLine || event == K::SelectEndOfBlock) {
         MoveCaret(end, true);
     } else if (event == K::MoveToNextChar) {
-        MoveCaret(selected ? to : std::min(caret_ + 1, end));
+        MoveCaret(selected && ArrowsGoToSelectionEdge() ? to : std::min(caret_ + 1, end));
     } else if (event == K::SelectNextChar) {
         MoveCaret(std::min(caret_ + 1, end), true);
     } else if (event == K::MoveToPreviousChar) {
-        MoveCaret(selected ? from : std::max<qsizetype>(caret_ - 1, 0));
+        MoveCaret(selected && ArrowsGoToSelectionEdge() ? from
+                                                        : std::max<qsizetype>(caret_ - 1, 0));
     } else if (event == K::SelectPreviousChar) {
         MoveCaret(std::max<qsizetype>(caret_ - 1, 0), true);
     } else if (event == K::MoveToNextWord) {
@@ -806,10 +855,18 @@ bool TEdit::HandleWindowedKey(QKeyEvent* event) {
         Replace(from, to, EncodeAnsi(typed), Run::Typing);
         return true; // typing leaves the primary selection as it is
     }
-    // As QLineEdit does after every key it knows: the selection is the primary selection.
-    if (QGuiApplication::clipboard()->supportsSelection())
-        CopySelection(QClipboard::Selection);
+    CopyToPrimary();
     return true;
+}
+
+// As QLineEdit does after every key it knows: the selection is the primary selection.
+void TEdit::CopyToPrimary() {
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        return;
+    if (windowed_)
+        CopySelection(QClipboard::Selection);
+    else if (QLineEdit::hasSelectedText())
+        QGuiApplication::clipboard()->setText(QLineEdit::selectedText(), QClipboard::Selection);
 }
 
 void TEdit::Key(QKeyEvent* event) {
@@ -819,7 +876,8 @@ void TEdit::Key(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    if (HandleWholeTextKey(event) || (windowed_ && HandleWindowedKey(event))) {
+    if (HandleWholeTextKey(event) ||
+        ((windowed_ || !undo_.empty() || !redo_.empty()) && HandleOwnKey(event))) {
         event->accept();
         return;
     }

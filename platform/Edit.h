@@ -124,10 +124,11 @@ private:
     void Edited(qsizetype caret, qsizetype from, const QString& removed, qsizetype inserted);
     QString Decoded(qsizetype from, qsizetype to) const;
     void CopySelection(QClipboard::Mode mode = QClipboard::Clipboard);
+    void CopyToPrimary();
     void DeleteSelection(Run run = Run::Removal);
     void Key(QKeyEvent* event);
     bool HandleWholeTextKey(QKeyEvent* event);
-    bool HandleWindowedKey(QKeyEvent* event);
+    bool HandleOwnKey(QKeyEvent* event);
     qsizetype NextWord(qsizetype from) const;
     qsizetype PreviousWord(qsizetype from) const;
     void MarkPending();
