@@ -1,8 +1,10 @@
 // The word box against a plain QLineEdit: every key sequence on a text of any length leaves
 // the same text, caret, selection, clipboard and primary selection, though the box hands
 // Qt only a window of a long text.
+#include "Accessible.h"
 #include "AnsiCodePage.h"
 #include "Edit.h"
+#include "MessageBoxes.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -266,6 +269,187 @@ TEST_F(BoxesAgree, everyKeySequenceDoesOnALongTextWhatItDoesInAPlainLineEdit) {
                 << plain.primary.substr(0, 20);
         }
     }
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST(WordBoxWithACharacterOutsideThePlane, countsItAsOneCharacterWhenALongTextComes) {
+    struct Row {
+        const char* name;
+        std::function<void(TEdit&)> then;
+        std::string bytes;
+        qsizetype caret;
+    };
+    InstallFormAccessibility(); // as every window of the program does
+    const QString longText(5'000, u'p');
+    const Row rows[] = {
+        {"nothing more", [](TEdit&) {}, "kaas?", 5},
+        {"a long paste",
+         [&](TEdit& box) {
+             QGuiApplication::clipboard()->setText(longText);
+             QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+         },
+         "kaas?" + std::string(5'000, 'p'), 5'005},
+        {"a long text set by the screen reader",
+         [&](TEdit& box) {
+             QAccessible::queryAccessibleInterface(&box)->setText(QAccessible::Value, longText);
+         },
+         std::string(5'000, 'p'), 5'000},
+        {"a long text inserted by the screen reader at the caret",
+         [&](TEdit& box) {
+             QAccessible::queryAccessibleInterface(&box)->editableTextInterface()->insertText(
+                 5, longText);
+         },
+         "kaas?" + std::string(5'000, 'p'), 5'005},
+        {"Shift+Home, then a long paste over it",
+         [&](TEdit& box) {
+             QTest::keyClick(&box, Qt::Key_Home, Qt::ShiftModifier);
+             QGuiApplication::clipboard()->setText(longText);
+             QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+         },
+         std::string(5'000, 'p'), 5'000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TEdit box(nullptr);
+        box.SetTextBytes("kaas");
+        box.show();
+        box.setFocus(Qt::MouseFocusReason);
+        box.MoveCaret(4);
+        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString::fromUtf8("😀"),
+                            Qt::NoModifier);
+        const auto seen = WithBoxes([&] { row.then(box); }, PressKey(Qt::Key_Return));
+        EXPECT_TRUE(seen.empty()) << "no error box";
+        EXPECT_EQ(box.TextBytes(), row.bytes);
+        EXPECT_EQ(box.Caret(), row.caret);
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(&box)->textInterface();
+        EXPECT_EQ(text->characterCount(), static_cast<int>(row.bytes.size()));
+        EXPECT_EQ(text->cursorPosition(), static_cast<int>(row.caret))
+            << "the screen reader's caret is the box's, never past the text";
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+// Text events as the accessibility bridge gets them, in the order raised.
+std::vector<std::string>* Heard = nullptr;
+
+void Hear(QAccessibleEvent* event) {
+    if (!Heard)
+        return;
+    const auto line = [](const char* what, qsizetype length, int at) {
+        return std::string(what) + ' ' + std::to_string(length) + " at " + std::to_string(at);
+    };
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+        Heard->push_back(line("insert", e->textInserted().size(), e->changePosition()));
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+        Heard->push_back(line("remove", e->textRemoved().size(), e->changePosition()));
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+        Heard->push_back(line("remove", e->textRemoved().size(), e->changePosition()));
+        Heard->push_back(line("insert", e->textInserted().size(), e->changePosition()));
+        break;
+    }
+    case QAccessible::TextCaretMoved:
+        Heard->push_back(
+            "caret " +
+            std::to_string(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition()));
+        break;
+    default:
+        break;
+    }
+}
+
+TEST(WordBoxTextEvents, carryWholeTextOffsetsAndOnlyRealChanges) {
+    struct Row {
+        const char* name;
+        qsizetype length;
+        qsizetype anchor;
+        qsizetype caret;
+        std::vector<Press> keys;
+        std::vector<std::string> changes; // the text events, caret moves left out
+    };
+    const Row rows[] = {
+        {"a letter typed at the end", 20'000, 20'000, 20'000, {{Qt::Key_X}}, {"insert 1 at 20000"}},
+        {"a letter typed and undone",
+         20'000,
+         20'000,
+         20'000,
+         {{Qt::Key_X}, {Qt::Key_Z, Control}},
+         {"insert 1 at 20000", "remove 1 at 20000"}},
+        {"Home from the end moves the window, not the text",
+         20'000,
+         20'000,
+         20'000,
+         {{Qt::Key_Home}},
+         {}},
+        {"Right across the window's edge",
+         9'000,
+         1'530,
+         1'530,
+         {{Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Right}},
+         {}},
+        {"Backspace in the middle",
+         20'000,
+         10'000,
+         10'000,
+         {{Qt::Key_Backspace}},
+         {"remove 1 at 9999"}},
+        {"typing over a selection past the window",
+         20'000,
+         100,
+         19'000,
+         {{Qt::Key_Q}},
+         {"remove 18900 at 100", "insert 1 at 100"}},
+        {"a paste into the middle",
+         20'000,
+         15'000,
+         15'000,
+         {{Qt::Key_V, Control}},
+         {"insert 7 at 15000"}},
+        {"the text cut to a short one",
+         20'000,
+         0,
+         19'990,
+         {{Qt::Key_X, Control}},
+         {"remove 19990 at 0"}},
+        {"a letter typed into a short text", 300, 120, 120, {{Qt::Key_X}}, {"insert 1 at 120"}},
+    };
+    InstallFormAccessibility();
+    QPlatformAccessibility* accessibility =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_NE(accessibility, nullptr);
+    std::vector<std::string> heard;
+    Heard = &heard;
+    QAccessible::installUpdateHandler(Hear);
+    accessibility->setActive(true);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QGuiApplication::clipboard()->setText("geplakt");
+        TEdit box(nullptr); // its filter goes on top of this test's handler
+        box.SetTextBytes(Text(row.length));
+        box.show();
+        box.setFocus(Qt::MouseFocusReason);
+        box.SetSelection(row.anchor, row.caret);
+        heard.clear();
+        for (const Press& press : row.keys)
+            QTest::keyClick(&box, press.key, press.modifiers);
+        std::vector<std::string> changes;
+        std::string lastCaret;
+        for (const std::string& event : heard)
+            (event.starts_with("caret") ? lastCaret : changes.emplace_back()) = event;
+        EXPECT_EQ(changes, row.changes);
+        EXPECT_EQ(lastCaret, "caret " + std::to_string(box.Caret()));
+    }
+    accessibility->setActive(false);
+    QAccessible::installUpdateHandler(nullptr);
+    Heard = nullptr;
     QGuiApplication::clipboard()->clear();
 }
 
