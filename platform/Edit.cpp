@@ -272,8 +272,12 @@ void TEdit::TakeWidgetText(const QString& text) {
                    before[before.size() - 1 - tail] == bytes[bytes.size() - 1 - tail])
                 ++tail;
             sealed_ = true;
+            const std::size_t steps = undo_.size();
             Record(static_cast<qsizetype>(head), static_cast<qsizetype>(before.size() - tail),
                    static_cast<qsizetype>(bytes.size() - head - tail), Run::Alone);
+            // Qt has moved the caret already: undone, the change leaves it where it began.
+            if (undo_.size() > steps)
+                undo_.back().anchorBefore = undo_.back().caretBefore = static_cast<qsizetype>(head);
         }
         source_ = nullptr;
         bytes_ = std::move(bytes);
@@ -622,7 +626,7 @@ bool TEdit::RedoOwn() {
 
 void TEdit::insert(const QString& text) {
     const auto [from, to] = std::minmax({Anchor(), Caret()});
-    if (!windowed_ && Length() - (to - from) + text.size() <= WholeShownLength)
+    if (!OwnHistory() && Length() - (to - from) + text.size() <= WholeShownLength)
         QLineEdit::insert(text);
     else
         Replace(from, to, EncodeAnsi(text));
@@ -637,7 +641,7 @@ void TEdit::Paste(QClipboard::Mode mode) {
             return;
         const QByteArray utf8 = ClipboardUtf8(*data);
         const auto [from, to] = std::minmax({Anchor(), Caret()});
-        if (!windowed_ && Length() - (to - from) + utf8.size() <= WholeShownLength) {
+        if (!OwnHistory() && Length() - (to - from) + utf8.size() <= WholeShownLength) {
             // As a plain QLineEdit pastes, undo step included.
             if (mode == QClipboard::Clipboard)
                 QLineEdit::paste();
@@ -772,9 +776,14 @@ bool TEdit::HandleOwnKey(QKeyEvent* event) {
     const qsizetype end = Length();
     const auto [from, to] = std::minmax({anchor_, caret_});
     const bool selected = from != to;
-    const auto removeTo = [&](qsizetype caret) {
+    // As QLineEdit deletes a word: the selection grown to there, then what it holds; forwards,
+    // a selection that shrank to nothing leaves Delete to take the next character.
+    const auto removeTo = [&](qsizetype caret, bool forwards) {
         MoveCaret(caret, true);
-        DeleteSelection();
+        if (Anchor() != Caret())
+            DeleteSelection();
+        else if (forwards && caret_ < end)
+            Replace(caret_, caret_ + 1, {}, Run::Delete);
     };
     if (event == K::Undo) {
         if (!UndoOwn() && !windowed_)
@@ -829,10 +838,10 @@ bool TEdit::HandleOwnKey(QKeyEvent* event) {
             Replace(caret_, caret_ + 1, {}, Run::Delete);
     } else if (event == K::DeleteEndOfWord) {
         if (editable)
-            removeTo(NextWord(caret_));
+            removeTo(NextWord(caret_), true);
     } else if (event == K::DeleteStartOfWord) {
         if (editable)
-            removeTo(PreviousWord(caret_));
+            removeTo(PreviousWord(caret_), false);
     } else if (event == K::DeleteCompleteLine) {
         if (editable) {
             SetSelection(0, end);
@@ -841,7 +850,7 @@ bool TEdit::HandleOwnKey(QKeyEvent* event) {
         }
     } else if (event->key() == Qt::Key_Backspace) {
         if (editable && (event->modifiers() & Qt::ControlModifier))
-            removeTo(PreviousWord(caret_));
+            removeTo(PreviousWord(caret_), false);
         else if (editable && selected)
             DeleteSelection();
         else if (editable && caret_ > 0)
@@ -876,8 +885,7 @@ void TEdit::Key(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    if (HandleWholeTextKey(event) ||
-        ((windowed_ || !undo_.empty() || !redo_.empty()) && HandleOwnKey(event))) {
+    if (HandleWholeTextKey(event) || (OwnHistory() && HandleOwnKey(event))) {
         event->accept();
         return;
     }

@@ -107,6 +107,8 @@ protected:
 private:
     friend void ShowPendingEditTexts();
     qsizetype Length() const { return static_cast<qsizetype>(TextView().size()); }
+    // The box, not QLineEdit, keeps the undo history and does what keys do.
+    bool OwnHistory() const { return windowed_ || !undo_.empty() || !redo_.empty(); }
     std::string& OwnBytes();
     void ShowBytes();
     void ShowWindowAround(qsizetype caret);

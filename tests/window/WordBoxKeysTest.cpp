@@ -20,6 +20,7 @@
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ struct Outcome {
     qsizetype anchor = 0;
     std::string clipboard;
     std::string primary;
+    // Qt's redo can leave a plain QLineEdit a selection that starts before its text.
+    bool qtFault = false;
 };
 
 std::string ClipboardBytes(QClipboard::Mode mode) {
@@ -119,7 +122,9 @@ protected:
         const int start = box.selectionStart();
         const qsizetype otherEnd =
             !box.hasSelectedText() ? at : (at == start ? start + box.selectionLength() : start);
-        return Finish(EncodeAnsi(box.text()), at, otherEnd);
+        Outcome outcome = Finish(EncodeAnsi(box.text()), at, otherEnd);
+        outcome.qtFault = box.hasSelectedText() && start < 0;
+        return outcome;
     }
     static Outcome Box(const std::string& text, const Row& row, bool& windowedOnce) {
         Reset(row);
@@ -169,6 +174,11 @@ TEST_F(BoxesAgree, everyKeySequenceDoesOnALongTextWhatItDoesInAPlainLineEdit) {
          0.9,
          {{Qt::Key_Backspace, Control}}},
         {"Ctrl+Delete over a selection past the window", 0.9, 0.1, {{Qt::Key_Delete, Control}}},
+        {"Ctrl+Backspace at the start", 0, 0, {{Qt::Key_Backspace, Control}}},
+        {"Ctrl+Delete over a selection that the word move empties",
+         0.7,
+         0.7,
+         {{Qt::Key_Right, Control}, {Qt::Key_Left, Shift}, {Qt::Key_Delete, Control}}},
         {"Ctrl+Backspace among short words",
          0.8,
          0.8,
@@ -267,6 +277,101 @@ TEST_F(BoxesAgree, everyKeySequenceDoesOnALongTextWhatItDoesInAPlainLineEdit) {
                 << "the primary selections differ: " << box.primary.size() << " "
                 << plain.primary.size() << " " << box.primary.substr(0, 20) << " / "
                 << plain.primary.substr(0, 20);
+        }
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+bool operator==(const Outcome& a, const Outcome& b) {
+    return a.caret == b.caret && a.anchor == b.anchor && a.text == b.text &&
+           a.clipboard == b.clipboard && a.primary == b.primary;
+}
+
+// Where two texts part, with a few characters of each from there.
+std::string FirstDifference(const std::string& box, const std::string& plain) {
+    std::size_t at = 0;
+    while (at < box.size() && at < plain.size() && box[at] == plain[at])
+        ++at;
+    if (at == box.size() && at == plain.size())
+        return "";
+    return ", from " + std::to_string(at) + ": box \"" + box.substr(at, 20) + "\", plain \"" +
+           plain.substr(at, 20) + "\"";
+}
+
+// Sequences drawn from every key above with a fixed seed, each from a place of its own.
+TEST_F(BoxesAgree, randomKeySequencesDoOnALongTextWhatTheyDoInAPlainLineEdit) {
+    const Press keys[] = {
+        {Qt::Key_Left},
+        {Qt::Key_Right},
+        {Qt::Key_Left, Shift},
+        {Qt::Key_Right, Shift},
+        {Qt::Key_Left, Control},
+        {Qt::Key_Right, Control},
+        {Qt::Key_Left, Control | Shift},
+        {Qt::Key_Right, Control | Shift},
+        {Qt::Key_Home},
+        {Qt::Key_End},
+        {Qt::Key_Home, Shift},
+        {Qt::Key_End, Shift},
+        {Qt::Key_Backspace},
+        {Qt::Key_Delete},
+        {Qt::Key_Backspace, Control},
+        {Qt::Key_Delete, Control},
+        {Qt::Key_Z, Control},
+        {Qt::Key_Z, Control | Shift},
+        {Qt::Key_A, Control},
+        {Qt::Key_C, Control},
+        {Qt::Key_X, Control},
+        {Qt::Key_V, Control},
+        {Qt::Key_A},
+        {Qt::Key_Space},
+        {Qt::Key_Period},
+        {Qt::Key_Up, Shift},
+        {Qt::Key_Down},
+    };
+    std::mt19937 draw(29);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(draw() % n); };
+    for (const qsizetype length : {5'000, 9'000, 20'000}) {
+        const std::string text = Text(length);
+        for (int sequence = 0; sequence < 60; ++sequence) {
+            Row row{"",
+                    static_cast<double>(pick(1001)) / 1000,
+                    static_cast<double>(pick(1001)) / 1000,
+                    {}};
+            if (pick(2) == 0)
+                row.anchor = row.caret;
+            const std::size_t count = 4 + pick(12);
+            for (std::size_t i = 0; i < count; ++i)
+                row.keys.push_back(keys[pick(std::size(keys))]);
+            std::string name = "sequence " + std::to_string(sequence) + " from " +
+                               std::to_string(row.anchor) + "-" + std::to_string(row.caret) + ":";
+            for (const Press& press : row.keys)
+                name += " " + QKeySequence(press.key | press.modifiers).toString().toStdString();
+            bool windowed = false;
+            const Outcome whole = Plain(text, row);
+            if (whole.qtFault || Box(text, row, windowed) == whole)
+                continue;
+            // The first keys of the sequence after which the boxes differ.
+            Row prefix = row;
+            for (std::size_t keep = 1; keep <= row.keys.size(); ++keep) {
+                prefix.keys.assign(row.keys.begin(), row.keys.begin() + static_cast<long>(keep));
+                const Outcome plain = Plain(text, prefix);
+                const Outcome box = Box(text, prefix, windowed);
+                if (plain.qtFault)
+                    break; // nothing to compare with from here
+                if (box == plain)
+                    continue;
+                SCOPED_TRACE(testing::Message() << name << ", " << length << " characters");
+                ADD_FAILURE() << "differs after " << keep << " keys: caret " << box.caret
+                              << " (plain " << plain.caret << "), anchor " << box.anchor
+                              << " (plain " << plain.anchor << "), text "
+                              << (box.text == plain.text ? "same" : "differs") << ", clipboard "
+                              << (box.clipboard == plain.clipboard ? "same" : "differs")
+                              << ", primary selection "
+                              << (box.primary == plain.primary ? "same" : "differs")
+                              << FirstDifference(box.text, plain.text);
+                break;
+            }
         }
     }
     QGuiApplication::clipboard()->clear();
