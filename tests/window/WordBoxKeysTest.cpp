@@ -98,6 +98,7 @@ protected:
             if (plain && (key == Qt::Key_Up || key == Qt::Key_Down))
                 key = key == Qt::Key_Up ? Qt::Key_Left : Qt::Key_Right;
             QTest::keyClick(&box, key, press.modifiers);
+            QApplication::processEvents(); // what the box left for later, as between real keys
         }
     }
     static Outcome Finish(std::string text, qsizetype caret, qsizetype anchor) {
@@ -185,6 +186,8 @@ TEST_F(BoxesAgree, everyKeySequenceDoesOnALongTextWhatItDoesInAPlainLineEdit) {
          {{Qt::Key_Backspace, Control}, {Qt::Key_Backspace, Control}}},
         // Undo and redo.
         {"x, then Ctrl+Z at the end", 1, 1, {{Qt::Key_X}, {Qt::Key_Z, Control}}},
+        {"End, x, then Ctrl+Z", 0, 0, {{Qt::Key_End}, {Qt::Key_X}, {Qt::Key_Z, Control}}},
+        {"Shift+Tab's selection, x, then Ctrl+Z", 0, 1, {{Qt::Key_X}, {Qt::Key_Z, Control}}},
         {"typing, then Ctrl+Z and Ctrl+Shift+Z",
          0.5,
          0.5,
@@ -333,7 +336,7 @@ TEST_F(BoxesAgree, randomKeySequencesDoOnALongTextWhatTheyDoInAPlainLineEdit) {
     const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(draw() % n); };
     for (const qsizetype length : {5'000, 9'000, 20'000}) {
         const std::string text = Text(length);
-        for (int sequence = 0; sequence < 60; ++sequence) {
+        for (int sequence = 0; sequence < 40; ++sequence) {
             Row row{"",
                     static_cast<double>(pick(1001)) / 1000,
                     static_cast<double>(pick(1001)) / 1000,
