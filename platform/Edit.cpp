@@ -34,6 +34,9 @@ constexpr qsizetype WindowMargin = TEdit::WindowLength / 4;
 // Spare room in a long text's buffer, so that typing into it moves bytes but copies no buffer.
 constexpr std::size_t TypingRoom = std::size_t{64} << 10;
 
+// The most characters a text event carries: the bridge sends them all over the bus.
+constexpr qsizetype TextEventCharacters = qsizetype{1} << 20;
+
 // The most bytes the undo history keeps; older steps go first.
 constexpr std::size_t HistoryBytes = std::size_t{64} << 20;
 
@@ -211,7 +214,7 @@ void TEdit::ShowBytes() {
         anchor_ = caret_ = 0;
         ShowWindowAround(0);
         // Told as one change of the whole text, at its start.
-        if (QAccessible::isActive()) {
+        if (QAccessible::isActive() && Length() <= TextEventCharacters) {
             QAccessibleTextUpdateEvent update(this, 0, QString(), text());
             update.setCursorPosition(0);
             Tell(&update);
@@ -394,6 +397,13 @@ QString TEdit::selectedText() const {
     return Decoded(from, to);
 }
 
+// What an edit of [from, to) takes away, for the screen reader: nothing when none listens or
+// when it is too long to tell.
+QString TEdit::Told(qsizetype from, qsizetype to) const {
+    return QAccessible::isActive() && to - from <= TextEventCharacters ? Decoded(from, to)
+                                                                       : QString();
+}
+
 QString TEdit::Decoded(qsizetype from, qsizetype to) const {
     return DecodeAnsi(
         TextView().substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
@@ -473,6 +483,8 @@ void TEdit::Splice(qsizetype from, qsizetype count, std::string_view bytes) {
 // An edit of [from, to) into inserted characters joins the newest undo step where QLineEdit's
 // would: a run of typing, of Backspace or of Delete at the caret, also after a removed selection.
 void TEdit::Record(qsizetype from, qsizetype to, qsizetype inserted, Run run) {
+    for (const Step& undone : redo_)
+        historyBytes_ -= undone.kept.size();
     redo_.clear();
     const qsizetype removed = to - from;
     const auto bytes = static_cast<std::size_t>(removed);
@@ -526,7 +538,7 @@ void TEdit::Record(qsizetype from, qsizetype to, qsizetype inserted, Run run) {
 }
 
 void TEdit::Replace(qsizetype from, qsizetype to, std::string_view bytes, Run run) {
-    const QString removed = QAccessible::isActive() ? Decoded(from, to) : QString();
+    const QString removed = Told(from, to);
     const auto inserted = static_cast<qsizetype>(bytes.size());
     Record(from, to, inserted, run);
     Splice(from, to - from, bytes);
@@ -535,7 +547,7 @@ void TEdit::Replace(qsizetype from, qsizetype to, std::string_view bytes, Run ru
 }
 
 void TEdit::Adopt(std::string whole, qsizetype from, qsizetype to, qsizetype caret) {
-    const QString removed = QAccessible::isActive() ? Decoded(from, to) : QString();
+    const QString removed = Told(from, to);
     Record(from, to, caret - from, Run::Alone);
     source_ = nullptr;
     bytes_ = std::move(whole);
@@ -566,7 +578,7 @@ void TEdit::Edited(qsizetype caret, qsizetype from, const QString& removed, qsiz
             QAccessibleTextRemoveEvent remove(this, static_cast<int>(from), removed);
             Tell(&remove);
         }
-        if (inserted > 0) {
+        if (inserted > 0 && inserted <= TextEventCharacters) {
             QAccessibleTextInsertEvent insert(this, static_cast<int>(from),
                                               Decoded(from, from + inserted));
             insert.setCursorPosition(static_cast<int>(caret));
@@ -588,8 +600,7 @@ bool TEdit::UndoOwn() {
     std::string removed = std::move(step.kept);
     step.kept = std::string(TextView().substr(static_cast<std::size_t>(from),
                                               static_cast<std::size_t>(step.insertedLength)));
-    const QString gone =
-        QAccessible::isActive() ? Decoded(from, from + step.insertedLength) : QString();
+    const QString gone = Told(from, from + step.insertedLength);
     Splice(from, step.insertedLength, removed);
     historyBytes_ += step.kept.size();
     const qsizetype anchor = step.anchorBefore;
@@ -612,8 +623,7 @@ bool TEdit::RedoOwn() {
     std::string inserted = std::move(step.kept);
     step.kept = std::string(TextView().substr(static_cast<std::size_t>(from),
                                               static_cast<std::size_t>(step.removedLength)));
-    const QString gone =
-        QAccessible::isActive() ? Decoded(from, from + step.removedLength) : QString();
+    const QString gone = Told(from, from + step.removedLength);
     Splice(from, step.removedLength, inserted);
     historyBytes_ += step.kept.size();
     const qsizetype caret = from + step.insertedLength;

@@ -125,6 +125,7 @@ private:
     void Record(qsizetype from, qsizetype to, qsizetype inserted, Run run);
     void Edited(qsizetype caret, qsizetype from, const QString& removed, qsizetype inserted);
     QString Decoded(qsizetype from, qsizetype to) const;
+    QString Told(qsizetype from, qsizetype to) const;
     void CopySelection(QClipboard::Mode mode = QClipboard::Clipboard);
     void CopyToPrimary();
     void DeleteSelection(Run run = Run::Removal);
