@@ -263,7 +263,9 @@ void TEdit::TakeWidgetText(const QString& text) {
     }
     if (!windowed_) {
         std::string bytes = EncodeAnsi(text);
-        if (!undo_.empty() || !redo_.empty()) {
+        bool typed = false;
+        // From a text that becomes too long for QLineEdit on, too.
+        if (OwnHistory() || text.size() > WholeShownLength) {
             // The box's own history goes on, with Qt's change (a drop, say) as a step of it.
             const std::string_view before = TextView();
             const std::size_t limit = std::min(before.size(), bytes.size());
@@ -274,13 +276,19 @@ void TEdit::TakeWidgetText(const QString& text) {
             while (tail < limit - head &&
                    before[before.size() - 1 - tail] == bytes[bytes.size() - 1 - tail])
                 ++tail;
+            // Characters typed by Qt (the one that made the text too long, say) are typing that
+            // later keys add to; anything else is a step of its own.
+            const auto from = static_cast<qsizetype>(head);
+            const auto to = static_cast<qsizetype>(before.size() - tail);
+            const auto inserted = static_cast<qsizetype>(bytes.size() - head - tail);
+            typed = from == to && inserted > 0 &&
+                    CharactersBefore(text, QLineEdit::cursorPosition()) == from + inserted;
             sealed_ = true;
             const std::size_t steps = undo_.size();
-            Record(static_cast<qsizetype>(head), static_cast<qsizetype>(before.size() - tail),
-                   static_cast<qsizetype>(bytes.size() - head - tail), Run::Alone);
+            Record(from, to, inserted, typed ? Run::Typing : Run::Alone);
             // Qt has moved the caret already: undone, the change leaves it where it began.
             if (undo_.size() > steps)
-                undo_.back().anchorBefore = undo_.back().caretBefore = static_cast<qsizetype>(head);
+                undo_.back().anchorBefore = undo_.back().caretBefore = from;
         }
         source_ = nullptr;
         bytes_ = std::move(bytes);
@@ -292,6 +300,7 @@ void TEdit::TakeWidgetText(const QString& text) {
             TakeWidgetCaret();
             ShowWindowLater();
         }
+        sealed_ = !typed;
     } else {
         // Only the middle of the window changed: keep what is the same before and after it.
         const QString before = DecodeAnsi(TextView().substr(
@@ -895,7 +904,11 @@ void TEdit::Key(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    if (HandleWholeTextKey(event) || (OwnHistory() && HandleOwnKey(event))) {
+    // A character typed into a full short text makes it long: the box types it, as the first
+    // step of its own history.
+    const bool fills = !event->text().isEmpty() && event->text().front().isPrint() &&
+                       Length() - std::abs(Anchor() - Caret()) >= WholeShownLength;
+    if (HandleWholeTextKey(event) || ((OwnHistory() || fills) && HandleOwnKey(event))) {
         event->accept();
         return;
     }

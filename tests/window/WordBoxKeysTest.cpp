@@ -263,7 +263,7 @@ TEST_F(BoxesAgree, everyKeySequenceDoesOnALongTextWhatItDoesInAPlainLineEdit) {
           {Qt::Key_Delete},
           {Qt::Key_Backspace}}},
     };
-    for (const qsizetype length : {300, 5'000, 9'000, 20'000}) {
+    for (const qsizetype length : {300, 4'096, 5'000, 9'000, 20'000}) {
         const std::string text = Text(length);
         for (const Row& row : rows) {
             SCOPED_TRACE(testing::Message() << row.name << ", " << length << " characters");
