@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+class QAccessibleEvent;
+
 // Bytes that an edit box shows without a copy of its own.
 class EditBytesSource {
 public:
@@ -38,9 +40,10 @@ protected:
 // as the caret nears its edge. text(), cursorPosition(), selectedText() and the
 // other members below speak of the whole text; QLineEdit's own ones of the
 // window. Shorter texts are QLineEdit's whole and look and behave exactly as in
-// a plain one. In a windowed text the box itself does what QLineEdit's keys do,
-// on the whole text, with an undo history of its own; the accessibility events
-// it raises carry whole-text offsets. Offsets count characters, one a byte: a
+// a plain one. In a windowed text, and in a short one that the box has edited
+// itself since the last write (a long paste cut short, say), the box does what
+// QLineEdit's keys do, on the whole text, with an undo history of its own; its
+// accessibility events carry whole-text offsets. Offsets count characters, one a byte: a
 // character outside the code page that QLineEdit holds as two UTF-16 units counts
 // as one.
 class TEdit : public QLineEdit {
@@ -118,7 +121,8 @@ private:
     void ShowWindowLater();
     void KeepWindowAroundCaret();
     void Splice(qsizetype from, qsizetype count, std::string_view bytes);
-    // What later keys may add to an undo step, as QLineEdit merges them.
+    // What later keys may add to an undo step, as QLineEdit merges them; Removal is a
+    // selection taken away, which any of the first three may follow.
     enum class Run { Typing, Backspace, Delete, Removal, Alone };
     void Replace(qsizetype from, qsizetype to, std::string_view bytes, Run run = Run::Alone);
     void Adopt(std::string whole, qsizetype from, qsizetype to, qsizetype caret);
@@ -138,7 +142,7 @@ private:
     void Changed(bool byPlayer);
     void ClearHistory();
     void TellCaret();
-    void Tell(class QAccessibleEvent* event);
+    void Tell(QAccessibleEvent* event);
     static void FilterAccessibility(QAccessibleEvent* event);
 
     // An edit of the whole text: while done it keeps what it took away, once undone
