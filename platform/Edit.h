@@ -3,9 +3,12 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
+
+class QAccessibleEvent;
 
 // Bytes that an edit box shows without a copy of its own.
 class EditBytesSource {
@@ -35,11 +38,14 @@ protected:
 // blink, so a text far longer than any word (over WholeShownLength) is given to
 // QLineEdit only as a window of WindowLength characters around the caret, moved
 // as the caret nears its edge. text(), cursorPosition(), selectedText() and the
-// other members below speak of the whole text; QLineEdit's own ones, and
-// QLineEdit's accessible interface, of the window. Shorter texts are QLineEdit's
-// whole and look and behave exactly as in a plain one. Keys, the context menu
-// and the clipboard work on the whole text; undo covers edits since the window
-// last moved.
+// other members below speak of the whole text; QLineEdit's own ones of the
+// window. Shorter texts are QLineEdit's whole and look and behave exactly as in
+// a plain one. In a windowed text, and in a short one that the box has edited
+// itself since the last write (a long paste cut short, say), the box does what
+// QLineEdit's keys do, on the whole text, with an undo history of its own; its
+// accessibility events carry whole-text offsets. Offsets count characters, one a byte: a
+// character outside the code page that QLineEdit holds as two UTF-16 units counts
+// as one.
 class TEdit : public QLineEdit {
 public:
     static constexpr qsizetype WholeShownLength = 4096;
@@ -89,6 +95,10 @@ public:
     void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
     // The first character of the whole text that QLineEdit holds.
     qsizetype WindowStart() const { return windowed_ ? windowStart_ : 0; }
+    // Undo and redo of the box's own history, used while the text is windowed or QLineEdit
+    // has nothing left to undo; false when there was nothing.
+    bool UndoOwn();
+    bool RedoOwn();
 
 protected:
     bool event(QEvent* event) override;
@@ -100,6 +110,8 @@ protected:
 private:
     friend void ShowPendingEditTexts();
     qsizetype Length() const { return static_cast<qsizetype>(TextView().size()); }
+    // The box, not QLineEdit, keeps the undo history and does what keys do.
+    bool OwnHistory() const { return windowed_ || !undo_.empty() || !redo_.empty(); }
     std::string& OwnBytes();
     void ShowBytes();
     void ShowWindowAround(qsizetype caret);
@@ -109,14 +121,47 @@ private:
     void ShowWindowLater();
     void KeepWindowAroundCaret();
     void Splice(qsizetype from, qsizetype count, std::string_view bytes);
-    void Replace(qsizetype from, qsizetype to, std::string_view bytes);
-    void Adopt(std::string whole, qsizetype caret);
-    void Edited(qsizetype caret);
-    void CopySelection();
-    void DeleteSelection();
+    // What later keys may add to an undo step, as QLineEdit merges them; Removal is a
+    // selection taken away, which any of the first three may follow.
+    enum class Run { Typing, Backspace, Delete, Removal, Alone };
+    void Replace(qsizetype from, qsizetype to, std::string_view bytes, Run run = Run::Alone);
+    void Adopt(std::string whole, qsizetype from, qsizetype to, qsizetype caret);
+    void Record(qsizetype from, qsizetype to, qsizetype inserted, Run run);
+    void Edited(qsizetype caret, qsizetype from, const QString& removed, qsizetype inserted);
+    QString Decoded(qsizetype from, qsizetype to) const;
+    QString Told(qsizetype from, qsizetype to) const;
+    void CopySelection(QClipboard::Mode mode = QClipboard::Clipboard);
+    void CopyToPrimary();
+    void DeleteSelection(Run run = Run::Removal);
+    void Key(QKeyEvent* event);
     bool HandleWholeTextKey(QKeyEvent* event);
+    bool HandleOwnKey(QKeyEvent* event);
+    qsizetype NextWord(qsizetype from) const;
+    qsizetype PreviousWord(qsizetype from) const;
     void MarkPending();
     void Changed(bool byPlayer);
+    void ClearHistory();
+    void TellCaret();
+    void Tell(QAccessibleEvent* event);
+    static void FilterAccessibility(QAccessibleEvent* event);
+
+    // An edit of the whole text: while done it keeps what it took away, once undone
+    // what it had put in.
+    struct Step {
+        qsizetype from = 0;
+        qsizetype removedLength = 0;
+        qsizetype insertedLength = 0;
+        std::string kept;
+        qsizetype anchorBefore = 0;
+        qsizetype caretBefore = 0;
+        Run run = Run::Alone;
+    };
+    std::deque<Step> undo_;
+    std::deque<Step> redo_;
+    std::size_t historyBytes_ = 0;
+    bool sealed_ = true;   // the next edit starts an undo step of its own
+    bool muted_ = false;   // QLineEdit's own accessibility events are the window's, not the text's
+    bool telling_ = false; // an accessibility event of the box's own, in whole-text offsets
 
     std::string bytes_;                       // unless source_
     const EditBytesSource* source_ = nullptr; // or null
