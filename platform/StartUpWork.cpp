@@ -1,7 +1,7 @@
 #include "StartUpWork.h"
 
-#include "Fonts.h"
 #include "EndSignals.h"
+#include "Fonts.h"
 #include "JpegDecoder.h"
 
 #include <QDBusConnection>
