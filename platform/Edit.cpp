@@ -3,6 +3,7 @@
 #include "AnsiCodePage.h"
 #include "Application.h"
 #include "ClipboardText.h"
+#include "EditMenu.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -948,7 +949,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
+    QMenu* menu = StandardEditMenu(*this);
     if (!menu)
         return;
     // The menu's own actions know only the window; these know the whole text.
