@@ -65,6 +65,7 @@ xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
 
 bool SelectionRead::Start(const char* selection) {
     int screenNumber = 0;
+    // Qt is handed no -display, so DISPLAY names its display too.
     connection_ = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection_))
         return false;
