@@ -1,5 +1,7 @@
 #include "ForeignSelection.h"
 
+#include "Application.h"
+
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
@@ -103,12 +105,21 @@ bool SelectionRead::Start(const char* selection) {
 
 void SelectionRead::Drain() {
     const QPointer<SelectionRead> self(this);
-    while (self && !finished_) {
-        const Owned<xcb_generic_event_t> event(xcb_poll_for_event(connection_), &std::free);
-        if (!event)
-            break;
-        Handle(event.get());
-    }
+    // A text too big for memory ends the read and says so, as any paste does.
+    RunHandler([&] {
+        try {
+            while (self && !finished_) {
+                const Owned<xcb_generic_event_t> event(xcb_poll_for_event(connection_), &std::free);
+                if (!event)
+                    break;
+                Handle(event.get());
+            }
+        } catch (...) {
+            if (self)
+                Finish(std::nullopt);
+            throw;
+        }
+    });
     if (self && !finished_ && xcb_connection_has_error(connection_))
         Finish(std::nullopt);
 }
