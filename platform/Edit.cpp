@@ -3,10 +3,12 @@
 #include "AnsiCodePage.h"
 #include "Application.h"
 #include "ClipboardText.h"
+#include "EditMenu.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGlobalStatic>
 #include <QGuiApplication>
@@ -654,30 +656,35 @@ void TEdit::insert(const QString& text) {
 void TEdit::Paste(QClipboard::Mode mode) {
     if (isReadOnly())
         return;
+    const bool qtsOwnPaste = mode == QClipboard::Clipboard && ClipboardAtHand(mode);
+    // Here or later: the text may come at once or once its owner answers.
     RunHandler([&] {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData(mode);
-        if (!data || !data->hasText())
-            return;
-        const QByteArray utf8 = ClipboardUtf8(*data);
-        const auto [from, to] = std::minmax({Anchor(), Caret()});
-        if (!OwnHistory() && Length() - (to - from) + utf8.size() <= WholeShownLength) {
-            // As a plain QLineEdit pastes, undo step included.
-            if (mode == QClipboard::Clipboard)
-                QLineEdit::paste();
-            else
-                QLineEdit::insert(QString::fromUtf8(utf8));
-            return;
-        }
-        // Straight into the new text's one buffer: the clipboard's bytes and the text's, no more.
-        const std::string_view whole = TextView();
-        std::string joined;
-        joined.reserve(whole.size() - static_cast<std::size_t>(to - from) +
-                       static_cast<std::size_t>(utf8.size()) + TypingRoom);
-        joined.append(whole.substr(0, static_cast<std::size_t>(from)));
-        const std::size_t pasted = AppendAnsiFromUtf8(joined, utf8);
-        joined.append(whole.substr(static_cast<std::size_t>(to)));
-        Adopt(std::move(joined), from, to, from + static_cast<qsizetype>(pasted));
+        RequestClipboardUtf8(mode, this, [this, qtsOwnPaste](std::optional<QByteArray> utf8) {
+            if (utf8 && !isReadOnly())
+                RunHandler([&] { PasteUtf8(*utf8, qtsOwnPaste); });
+        });
     });
+}
+
+void TEdit::PasteUtf8(const QByteArray& utf8, bool qtsOwnPaste) {
+    const auto [from, to] = std::minmax({Anchor(), Caret()});
+    if (!OwnHistory() && Length() - (to - from) + utf8.size() <= WholeShownLength) {
+        // As a plain QLineEdit pastes, undo step included, where Qt holds the text itself.
+        if (qtsOwnPaste)
+            QLineEdit::paste();
+        else
+            QLineEdit::insert(QString::fromUtf8(utf8));
+        return;
+    }
+    // Straight into the new text's one buffer: the clipboard's bytes and the text's, no more.
+    const std::string_view whole = TextView();
+    std::string joined;
+    joined.reserve(whole.size() - static_cast<std::size_t>(to - from) +
+                   static_cast<std::size_t>(utf8.size()) + TypingRoom);
+    joined.append(whole.substr(0, static_cast<std::size_t>(from)));
+    const std::size_t pasted = AppendAnsiFromUtf8(joined, utf8);
+    joined.append(whole.substr(static_cast<std::size_t>(to)));
+    Adopt(std::move(joined), from, to, from + static_cast<qsizetype>(pasted));
 }
 
 void TEdit::CopySelection(QClipboard::Mode mode) {
@@ -942,7 +949,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
+    QMenu* menu = StandardEditMenu(*this);
     if (!menu)
         return;
     // The menu's own actions know only the window; these know the whole text.
@@ -977,6 +984,27 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+// A drop from elsewhere takes the paste's path: the text laid out as a window, and read from
+// another program without waiting for it. Qt's own moves a selection within the box.
+void TEdit::dropEvent(QDropEvent* event) {
+    if (isReadOnly() || event->source() == this ||
+        !event->mimeData()->hasFormat(QStringLiteral("text/plain"))) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    const qsizetype at = WindowStart() + QLineEdit::cursorPositionAt(event->position().toPoint());
+    event->acceptProposedAction();
+    RunHandler([&] {
+        RequestDropUtf8(*event, this, [this, at](std::optional<QByteArray> utf8) {
+            if (utf8 && !isReadOnly())
+                RunHandler([&] {
+                    MoveCaret(at);
+                    PasteUtf8(*utf8, false);
+                });
+        });
+    });
 }
 
 // Hands an event of the box's own, in whole-text offsets, to the screen reader.

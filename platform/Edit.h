@@ -91,7 +91,8 @@ public:
     void selectAll() { SetSelection(0, Length()); }
     // Inserts in place of the selection, as typing does.
     void insert(const QString& text);
-    // Pastes the clipboard's text in place of the selection.
+    // Pastes the clipboard's text in place of the selection: at once when it is this program's,
+    // else once its owner has sent it (see RequestClipboardUtf8).
     void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
     // The first character of the whole text that QLineEdit holds.
     qsizetype WindowStart() const { return windowed_ ? windowStart_ : 0; }
@@ -106,6 +107,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend void ShowPendingEditTexts();
@@ -130,6 +132,7 @@ private:
     void Edited(qsizetype caret, qsizetype from, const QString& removed, qsizetype inserted);
     QString Decoded(qsizetype from, qsizetype to) const;
     QString Told(qsizetype from, qsizetype to) const;
+    void PasteUtf8(const QByteArray& utf8, bool qtsOwnPaste);
     void CopySelection(QClipboard::Mode mode = QClipboard::Clipboard);
     void CopyToPrimary();
     void DeleteSelection(Run run = Run::Removal);
