@@ -6,5 +6,6 @@
 // scroll area and its viewport add no level of their own. Installing it again
 // does nothing. Edit boxes and text labels, also those of message boxes, get a
 // text of their own (see AccessibleText.h), and their text calls over the bus are bounded by
-// their text (see BoundTextCalls).
+// their text (see BoundTextCalls). Installed before the first form is built: Qt 6.8 and later
+// keep the interface they make for a scroll bar as the scroll area hides it, while it is built.
 void InstallFormAccessibility();

@@ -1,6 +1,5 @@
 #include "Form.h"
 
-#include "Accessible.h"
 #include "Placement.h"
 #include "WindowFrame.h"
 #include "WindowGone.h"
@@ -71,16 +70,9 @@ private:
     CloseWhenWindowGone closes_;
 };
 
-// The form's accessibility is installed first: Qt 6.8 and later keep the interface they make
-// for a scroll bar as the scroll area hides it, while it is being built.
-FormScroller* NewScroller(TForm* form) {
-    InstallFormAccessibility();
-    return new FormScroller(form);
-}
-
 } // namespace
 
-TForm::TForm() : scroller_(NewScroller(this)), client_(new TFormClient) {
+TForm::TForm() : scroller_(new FormScroller(this)), client_(new TFormClient) {
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setFocusPolicy(Qt::NoFocus);
     scroller_->setWidgetResizable(true);

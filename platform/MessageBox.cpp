@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -163,20 +162,13 @@ std::string ErrorBoxText(const std::string& message) {
     return message;
 }
 
-namespace {
-QString& NextErrorDescription() {
-    static QString description; // on the GUI thread only
-    return description;
-}
-} // namespace
-
-void DescribeNextErrorBox(const QString& description) {
-    NextErrorDescription() = description;
+QString ErrorBoxDescriptionOf(const std::exception& error) {
+    const auto* described = dynamic_cast<const ErrorBoxDescription*>(&error);
+    return described ? described->Description : QString();
 }
 
-void ShowErrorBox(const QString& title, const QString& text) {
+void ShowErrorBox(const QString& title, const QString& text, const QString& description) {
     PlatformMessageBox box(QMessageBox::Critical, title, text, true);
-    const QString description = std::exchange(NextErrorDescription(), QString());
     box.setAccessibleDescription(description);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));

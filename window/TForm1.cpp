@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "Accessible.h"
 #include "Application.h"
 #include "EndSignals.h"
 #include "FormLayout.h"
@@ -30,7 +31,18 @@ public:
     bool Interrupted() override { return EndSignalled(); }
 };
 
+// The word list's error, with the box's words for a screen reader of what is wrong.
+class UnreadableWordList : public EInOutError, public ErrorBoxDescription {
+public:
+    UnreadableWordList(const EInOutError& error, const QString& problem)
+        : EInOutError(error), ErrorBoxDescription(problem) {}
+};
+
 } // namespace
+
+ProgramAccessibility::ProgramAccessibility() {
+    InstallFormAccessibility();
+}
 
 TForm1::TForm1() : view_(*this, GameState) {
     Form1 = this;
@@ -65,9 +77,8 @@ void TForm1::FormCreate(TObject*) {
         ReportUnreadableWordList(error);
         const QString problem = WordListProblem(
             error.ErrorCode, error.what(), QFile::decodeName(CurrentFolder().value_or("").c_str()));
-        DescribeNextErrorBox(problem);
         view_.Narration().NoWordList(problem);
-        throw;
+        throw UnreadableWordList(error, problem);
     }
 }
 
