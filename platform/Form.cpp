@@ -3,6 +3,7 @@
 #include "Placement.h"
 #include "WindowFrame.h"
 #include "WindowGone.h"
+#include "WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -114,7 +115,7 @@ void TForm::FitMaximumSize() {
     // Beyond its content and the screens a window shows nothing more, and would cost the
     // memory of its size. Only X11 lets another client resize a window; elsewhere Qt's
     // platform would warn that it keeps no size hints.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!OnX11())
         return;
     setMaximumSize(MaximumWindowSize(client_->minimumSize(), screen()->virtualSize()));
 }

@@ -4,6 +4,7 @@
 #include "Placement.h"
 #include "WindowFrame.h"
 #include "WindowGone.h"
+#include "WindowSystem.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -66,7 +67,7 @@ public:
         for (QAbstractButton* button : this->buttons())
             button->setIcon(QIcon());
         const QPointer<QWidget> previous = QApplication::activeWindow();
-        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        const bool wayland = OnWayland();
         // A compositor keeps a box above its window only when told whose box it is.
         if (QWidget* behind = previous ? previous.data() : ShownWindow(); wayland && behind) {
             windowHandle()->setTransientParent(behind->windowHandle());

@@ -1,8 +1,9 @@
 #include "WindowFrame.h"
 
 #include "Placement.h"
+#include "WindowSystem.h"
+#include "XcbEvents.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,16 +19,10 @@
 #include <optional>
 #include <utility>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace {
 
 template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_connection_t* X11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 struct Atoms {
     xcb_atom_t frameExtents, requestFrameExtents, supportingWmCheck, supported, currentDesktop,
@@ -128,10 +123,6 @@ std::optional<QMargins> AsFrame(const std::vector<std::uint32_t>& extents, QSize
     return SaneFrameExtents(extents[0], extents[1], extents[2], extents[3], screen);
 }
 
-bool IsWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 void SendFrameRequest(xcb_connection_t* connection, xcb_window_t root, xcb_window_t id) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -147,22 +138,17 @@ void SendFrameRequest(xcb_connection_t* connection, xcb_window_t root, xcb_windo
 // Calls back from the event loop whenever the window manager sets the
 // window's frame extents (Qt has then read the change as well), until the
 // callback says it is done.
-class FrameWatch : public QObject, public QAbstractNativeEventFilter {
+class FrameWatch : public QObject, public XcbEventFilter {
 public:
     FrameWatch(QWidget& window, std::function<bool()> changed)
         : QObject(&window), id_(static_cast<xcb_window_t>(window.winId())),
-          atom_(AtomsOf(X11Connection()).frameExtents), changed_(std::move(changed)) {
-        qApp->installNativeEventFilter(this);
-    }
-    ~FrameWatch() override { qApp->removeNativeEventFilter(this); }
+          atom_(AtomsOf(X11Connection()).frameExtents), changed_(std::move(changed)) {}
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t")
+protected:
+    bool XcbEvent(std::uint8_t type, const xcb_generic_event_t& event) override {
+        if (type != XCB_PROPERTY_NOTIFY)
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(&event);
         if (property->window == id_ && property->atom == atom_)
             QMetaObject::invokeMethod(
                 this,
@@ -185,23 +171,16 @@ private:
 constexpr int FrameAnswerWait = 250;
 
 // Ends an event loop when the window's frame extents are set.
-class FrameAnswer : public QAbstractNativeEventFilter {
+class FrameAnswer : public XcbEventFilter {
 public:
     FrameAnswer(xcb_window_t id, xcb_atom_t atom, QEventLoop& loop)
-        : id_(id), atom_(atom), loop_(loop) {
-        qApp->installNativeEventFilter(this);
-    }
-    ~FrameAnswer() override { qApp->removeNativeEventFilter(this); }
-    FrameAnswer(const FrameAnswer&) = delete;
-    FrameAnswer& operator=(const FrameAnswer&) = delete;
+        : id_(id), atom_(atom), loop_(loop) {}
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t")
+protected:
+    bool XcbEvent(std::uint8_t type, const xcb_generic_event_t& event) override {
+        if (type != XCB_PROPERTY_NOTIFY)
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(&event);
         if (property->window == id_ && property->atom == atom_)
             loop_.quit();
         return false;
@@ -215,21 +194,16 @@ private:
 
 // Keeps the window within its maximum size where another client resizes it past
 // that: the window manager keeps to the size hints, another client need not.
-class SizeLimit : public QObject, public QAbstractNativeEventFilter {
+class SizeLimit : public QObject, public XcbEventFilter {
 public:
     explicit SizeLimit(QWidget& window)
-        : QObject(&window), window_(window), id_(static_cast<xcb_window_t>(window.winId())) {
-        qApp->installNativeEventFilter(this);
-    }
-    ~SizeLimit() override { qApp->removeNativeEventFilter(this); }
+        : QObject(&window), window_(window), id_(static_cast<xcb_window_t>(window.winId())) {}
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t")
+protected:
+    bool XcbEvent(std::uint8_t type, const xcb_generic_event_t& event) override {
+        if (type != XCB_CONFIGURE_NOTIFY)
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
-            return false;
-        const auto* configured = static_cast<const xcb_configure_notify_event_t*>(message);
+        const auto* configured = reinterpret_cast<const xcb_configure_notify_event_t*>(&event);
         if (configured->window != id_)
             return false;
         const QSize given(configured->width, configured->height);
@@ -364,7 +338,7 @@ bool WindowWithdrawn(QWidget& window) {
 
 void PlaceOnShow(QWidget& window, const Placer& place) {
     const qreal scale = window.devicePixelRatioF();
-    if (IsWayland()) {
+    if (OnWayland()) {
         // The compositor places windows; the size is ours, and Qt's decoration
         // is known once the window is shown.
         window.resize(place(DeviceAvailableArea(window), {}, scale).size());

@@ -14,6 +14,10 @@ class QWidget;
 
 // What the window tells a screen reader, as texts.
 
+// The form's scroll bars, named by their direction.
+inline constexpr char VerticalScrollBarName[] = "Verticale schuifbalk";
+inline constexpr char HorizontalScrollBarName[] = "Horizontale schuifbalk";
+
 // The word box letter by letter, as a sighted player reads it: "punt, a, a, punt".
 QString SpelledBox(std::string_view bytes);
 // The word box's accessible description.

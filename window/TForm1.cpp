@@ -7,6 +7,7 @@
 #include "Guess.h"
 #include "InOutError.h"
 #include "MessageBox.h"
+#include "Narration.h"
 #include "StartUp.h"
 #include "WordListTrouble.h"
 
@@ -41,7 +42,8 @@ public:
 } // namespace
 
 ProgramAccessibility::ProgramAccessibility() {
-    InstallFormAccessibility();
+    InstallFormAccessibility(
+        {QString::fromLatin1(VerticalScrollBarName), QString::fromLatin1(HorizontalScrollBarName)});
 }
 
 TForm1::TForm1() : view_(*this, GameState) {
