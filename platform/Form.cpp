@@ -1,8 +1,9 @@
 #include "Form.h"
 
-#include "Placement.h"
+#include "CloseWhenWindowGone.h"
+#include "PlaceOnShow.h"
 #include "WindowFrame.h"
-#include "WindowGone.h"
+#include "WindowGeometry.h"
 #include "WindowSystem.h"
 
 #include <QGuiApplication>

@@ -1,9 +1,10 @@
 #include "MessageBox.h"
 
+#include "CloseWhenWindowGone.h"
 #include "Edit.h"
-#include "Placement.h"
+#include "PlaceOnShow.h"
 #include "WindowFrame.h"
-#include "WindowGone.h"
+#include "WindowGeometry.h"
 #include "WindowSystem.h"
 
 #include <QAbstractButton>

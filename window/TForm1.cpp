@@ -7,7 +7,7 @@
 #include "Guess.h"
 #include "InOutError.h"
 #include "MessageBox.h"
-#include "Narration.h"
+#include "SpokenTexts.h"
 #include "StartUp.h"
 #include "WordListTrouble.h"
 

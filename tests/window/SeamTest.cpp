@@ -1,8 +1,8 @@
 #include "Form.h"
-#include "Placement.h"
 #include "MessageBox.h"
 #include "MessageBoxes.h"
 #include "WindowFixture.h"
+#include "WindowGeometry.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "WindowGone.h"
+#include "CloseWhenWindowGone.h"
 
 #include "WindowFrame.h"
 
