@@ -117,8 +117,7 @@ protected:
         }
     }
     void FocusTheWordBox() {
-        for (int i = 0; i < 27; ++i)
-            Key(Qt::Key_Tab);
+        TabToTheWordBox();
         ASSERT_EQ(form_->focusWidget(), form_->TeRadenWoord);
     }
 

@@ -156,9 +156,6 @@ protected:
         return {Scroller()->horizontalScrollBar()->value(),
                 Scroller()->verticalScrollBar()->value()};
     }
-    QString FocusName() const {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
-    }
 };
 
 TEST_F(SeamWindow, pageAndArrowKeysOnAButtonLeaveTheScrollPositionAlone) {

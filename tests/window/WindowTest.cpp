@@ -48,9 +48,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
         return FocusName();
     }
-    QString FocusName() const {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
-    }
     std::string Underlined() const {
         std::string letters;
         for (TButton* button : form_->LetterButtonsInOrder()) {
@@ -290,8 +287,7 @@ TEST_F(WindowTest, enterAndSpaceOnTheFocusedButtonGuessItsLetter) {
 
 TEST_F(WindowTest, typingIntoTheWordBoxBecomesPartOfTheMask) {
     StartWith("kaas");
-    for (int i = 0; i < 27; ++i)
-        Key(Qt::Key_Tab);
+    TabToTheWordBox();
     EXPECT_EQ(FocusName(), "TeRadenWoord");
     EXPECT_EQ(form_->TeRadenWoord->selectedText(), "....") << "Tab selects the whole text";
     Type("kaa");
