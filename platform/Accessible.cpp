@@ -154,8 +154,11 @@ QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
 
 } // namespace
 
-void InstallFormAccessibility(const ScrollBarNames& names) {
-    Names() = names;
+void InstallFormAccessibility() {
     QAccessible::installFactory(FormAccessibleFactory);
     InstallBoundedTextCalls();
+}
+
+void NameScrollBars(const ScrollBarNames& names) {
+    Names() = names;
 }

@@ -10,6 +10,7 @@
 // text of their own (see AccessibleText.h), and their text calls over the bus are bounded by
 // their text (see BoundTextCalls). Installed before the first form is built: Qt 6.8 and later
 // keep the interface they make for a scroll bar as the scroll area hides it, while it is built.
+void InstallFormAccessibility();
 
 // The names of the form's scroll bars, by their direction, which AT-SPI carries no state for
 // from Qt 6.4.
@@ -18,5 +19,5 @@ struct ScrollBarNames {
     QString horizontal;
 };
 
-// Installs it with those names; installed again, it keeps its first factory and takes the names.
-void InstallFormAccessibility(const ScrollBarNames& names);
+// The names the form's scroll bars go by from now on; without them they have none.
+void NameScrollBars(const ScrollBarNames& names);

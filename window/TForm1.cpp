@@ -42,8 +42,9 @@ public:
 } // namespace
 
 ProgramAccessibility::ProgramAccessibility() {
-    InstallFormAccessibility(
+    NameScrollBars(
         {QString::fromLatin1(VerticalScrollBarName), QString::fromLatin1(HorizontalScrollBarName)});
+    InstallFormAccessibility();
 }
 
 TForm1::TForm1() : view_(*this, GameState) {
