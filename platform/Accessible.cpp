@@ -14,6 +14,11 @@
 
 namespace {
 
+ScrollBarNames& Names() {
+    static ScrollBarNames names; // on the GUI thread only
+    return names;
+}
+
 QScrollArea* ScrollerOf(const TForm& form) {
     return form.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
 }
@@ -103,11 +108,9 @@ public:
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(widget()->window());
     }
-    // Named by its direction, which AT-SPI carries no state for from Qt 6.4.
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return Bar().orientation() == Qt::Vertical ? QStringLiteral("Verticale schuifbalk")
-                                                       : QStringLiteral("Horizontale schuifbalk");
+            return Bar().orientation() == Qt::Vertical ? Names().vertical : Names().horizontal;
         return QAccessibleWidget::text(type);
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -154,4 +157,8 @@ QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
 void InstallFormAccessibility() {
     QAccessible::installFactory(FormAccessibleFactory);
     InstallBoundedTextCalls();
+}
+
+void NameScrollBars(const ScrollBarNames& names) {
+    Names() = names;
 }

@@ -1,9 +1,6 @@
 #include "Announcer.h"
 
-#include "Accessible.h"
-
 TAnnouncer::TAnnouncer(QWidget* window) : QWidget(window) {
-    InstallFormAccessibility();
     setObjectName(QStringLiteral("Announcer"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -259,6 +259,7 @@ void TApplication::HandleException(const std::exception_ptr& error) {
         return;
     }
     std::string message;
+    QString description;
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
@@ -266,10 +267,11 @@ void TApplication::HandleException(const std::exception_ptr& error) {
         message = "Out of memory";
     } catch (const std::exception& e) {
         message = e.what();
+        description = ErrorBoxDescriptionOf(e);
     } catch (...) {
         message = "Unknown error";
     }
-    ShowErrorBox(Title, DecodeAnsi(ErrorBoxText(message)));
+    ShowErrorBox(Title, DecodeAnsi(ErrorBoxText(message)), description);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,9 +1,10 @@
 #include "Form.h"
 
-#include "Accessible.h"
-#include "Placement.h"
+#include "CloseWhenWindowGone.h"
+#include "PlaceOnShow.h"
 #include "WindowFrame.h"
-#include "WindowGone.h"
+#include "WindowGeometry.h"
+#include "WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -71,16 +72,9 @@ private:
     CloseWhenWindowGone closes_;
 };
 
-// The form's accessibility is installed first: Qt 6.8 and later keep the interface they make
-// for a scroll bar as the scroll area hides it, while it is being built.
-FormScroller* NewScroller(TForm* form) {
-    InstallFormAccessibility();
-    return new FormScroller(form);
-}
-
 } // namespace
 
-TForm::TForm() : scroller_(NewScroller(this)), client_(new TFormClient) {
+TForm::TForm() : scroller_(new FormScroller(this)), client_(new TFormClient) {
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setFocusPolicy(Qt::NoFocus);
     scroller_->setWidgetResizable(true);
@@ -122,7 +116,7 @@ void TForm::FitMaximumSize() {
     // Beyond its content and the screens a window shows nothing more, and would cost the
     // memory of its size. Only X11 lets another client resize a window; elsewhere Qt's
     // platform would warn that it keeps no size hints.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!OnX11())
         return;
     setMaximumSize(MaximumWindowSize(client_->minimumSize(), screen()->virtualSize()));
 }

@@ -1,9 +1,11 @@
 #include "MessageBox.h"
 
+#include "CloseWhenWindowGone.h"
 #include "Edit.h"
-#include "Placement.h"
+#include "PlaceOnShow.h"
 #include "WindowFrame.h"
-#include "WindowGone.h"
+#include "WindowGeometry.h"
+#include "WindowSystem.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,7 +20,6 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -67,7 +68,7 @@ public:
         for (QAbstractButton* button : this->buttons())
             button->setIcon(QIcon());
         const QPointer<QWidget> previous = QApplication::activeWindow();
-        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        const bool wayland = OnWayland();
         // A compositor keeps a box above its window only when told whose box it is.
         if (QWidget* behind = previous ? previous.data() : ShownWindow(); wayland && behind) {
             windowHandle()->setTransientParent(behind->windowHandle());
@@ -163,20 +164,13 @@ std::string ErrorBoxText(const std::string& message) {
     return message;
 }
 
-namespace {
-QString& NextErrorDescription() {
-    static QString description; // on the GUI thread only
-    return description;
-}
-} // namespace
-
-void DescribeNextErrorBox(const QString& description) {
-    NextErrorDescription() = description;
+QString ErrorBoxDescriptionOf(const std::exception& error) {
+    const auto* described = dynamic_cast<const ErrorBoxDescription*>(&error);
+    return described ? described->Description : QString();
 }
 
-void ShowErrorBox(const QString& title, const QString& text) {
+void ShowErrorBox(const QString& title, const QString& text, const QString& description) {
     PlatformMessageBox box(QMessageBox::Critical, title, text, true);
-    const QString description = std::exchange(NextErrorDescription(), QString());
     box.setAccessibleDescription(description);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));

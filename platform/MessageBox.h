@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <string>
+#include <utility>
 
 // How the program shows a message: the information box and the error box. Both
 // are modal, centred on the screen with their frame, their text wrapped at half
@@ -23,11 +25,22 @@ void ShowInformationBox(const QString& text, InformationButton button,
 // is not empty and its last byte comes after "." in byte order.
 std::string ErrorBoxText(const std::string& message);
 
-// The modal error box: the critical icon, the text as given and one OK button.
-void ShowErrorBox(const QString& title, const QString& text);
+// The modal error box: the critical icon, the text as given and one OK button. Its accessible
+// description, where there is one, says to a screen reader what is wrong.
+void ShowErrorBox(const QString& title, const QString& text,
+                  const QString& description = QString());
 
-// The next error box's accessible description, which says to a screen reader what is wrong.
-void DescribeNextErrorBox(const QString& description);
+// Mixed into an error whose box has a description (see ShowErrorBox).
+class ErrorBoxDescription { // clazy:exclude=copyable-polymorphic
+public:
+    explicit ErrorBoxDescription(QString description) : Description(std::move(description)) {}
+    virtual ~ErrorBoxDescription() = default;
+
+    QString Description;
+};
+
+// The error's box description; empty where it carries none.
+QString ErrorBoxDescriptionOf(const std::exception& error);
 
 // The width at which a box wraps its text on a screen that wide.
 int WrapWidth(int screenWidth);

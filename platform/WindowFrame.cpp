@@ -1,8 +1,9 @@
 #include "WindowFrame.h"
 
-#include "Placement.h"
+#include "WindowGeometry.h"
+#include "WindowSystem.h"
+#include "XcbEvents.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,16 +19,10 @@
 #include <optional>
 #include <utility>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace {
 
 template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_connection_t* X11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 struct Atoms {
     xcb_atom_t frameExtents, requestFrameExtents, supportingWmCheck, supported, currentDesktop,
@@ -128,10 +123,6 @@ std::optional<QMargins> AsFrame(const std::vector<std::uint32_t>& extents, QSize
     return SaneFrameExtents(extents[0], extents[1], extents[2], extents[3], screen);
 }
 
-bool IsWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 void SendFrameRequest(xcb_connection_t* connection, xcb_window_t root, xcb_window_t id) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -144,25 +135,17 @@ void SendFrameRequest(xcb_connection_t* connection, xcb_window_t root, xcb_windo
     xcb_flush(connection);
 }
 
-// Calls back from the event loop whenever the window manager sets the
-// window's frame extents (Qt has then read the change as well), until the
-// callback says it is done.
-class FrameWatch : public QObject, public QAbstractNativeEventFilter {
+class FrameWatch : public QObject, public XcbEventFilter {
 public:
     FrameWatch(QWidget& window, std::function<bool()> changed)
         : QObject(&window), id_(static_cast<xcb_window_t>(window.winId())),
-          atom_(AtomsOf(X11Connection()).frameExtents), changed_(std::move(changed)) {
-        qApp->installNativeEventFilter(this);
-    }
-    ~FrameWatch() override { qApp->removeNativeEventFilter(this); }
+          atom_(AtomsOf(X11Connection()).frameExtents), changed_(std::move(changed)) {}
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t")
+protected:
+    bool XcbEvent(std::uint8_t type, const xcb_generic_event_t& event) override {
+        if (type != XCB_PROPERTY_NOTIFY)
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(&event);
         if (property->window == id_ && property->atom == atom_)
             QMetaObject::invokeMethod(
                 this,
@@ -185,23 +168,16 @@ private:
 constexpr int FrameAnswerWait = 250;
 
 // Ends an event loop when the window's frame extents are set.
-class FrameAnswer : public QAbstractNativeEventFilter {
+class FrameAnswer : public XcbEventFilter {
 public:
     FrameAnswer(xcb_window_t id, xcb_atom_t atom, QEventLoop& loop)
-        : id_(id), atom_(atom), loop_(loop) {
-        qApp->installNativeEventFilter(this);
-    }
-    ~FrameAnswer() override { qApp->removeNativeEventFilter(this); }
-    FrameAnswer(const FrameAnswer&) = delete;
-    FrameAnswer& operator=(const FrameAnswer&) = delete;
+        : id_(id), atom_(atom), loop_(loop) {}
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t")
+protected:
+    bool XcbEvent(std::uint8_t type, const xcb_generic_event_t& event) override {
+        if (type != XCB_PROPERTY_NOTIFY)
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(&event);
         if (property->window == id_ && property->atom == atom_)
             loop_.quit();
         return false;
@@ -215,21 +191,16 @@ private:
 
 // Keeps the window within its maximum size where another client resizes it past
 // that: the window manager keeps to the size hints, another client need not.
-class SizeLimit : public QObject, public QAbstractNativeEventFilter {
+class SizeLimit : public QObject, public XcbEventFilter {
 public:
     explicit SizeLimit(QWidget& window)
-        : QObject(&window), window_(window), id_(static_cast<xcb_window_t>(window.winId())) {
-        qApp->installNativeEventFilter(this);
-    }
-    ~SizeLimit() override { qApp->removeNativeEventFilter(this); }
+        : QObject(&window), window_(window), id_(static_cast<xcb_window_t>(window.winId())) {}
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t")
+protected:
+    bool XcbEvent(std::uint8_t type, const xcb_generic_event_t& event) override {
+        if (type != XCB_CONFIGURE_NOTIFY)
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY)
-            return false;
-        const auto* configured = static_cast<const xcb_configure_notify_event_t*>(message);
+        const auto* configured = reinterpret_cast<const xcb_configure_notify_event_t*>(&event);
         if (configured->window != id_)
             return false;
         const QSize given(configured->width, configured->height);
@@ -250,25 +221,6 @@ private:
     QWidget& window_;
     xcb_window_t id_;
 };
-
-// Places the window again when the frame it was placed with turns out wrong,
-// which some window managers say only once they frame the window. Ends with
-// the first real frame, so that later changes (a maximised window's, say) are
-// the window manager's own.
-void PlaceAgainWithTheRealFrame(QWidget& window, const Placer& place, QMargins used) {
-    new FrameWatch(window, [&window, place, used] {
-        const std::optional<QMargins> known = FrameExtents(window);
-        if (!known || known->isNull())
-            return false;
-        if (*known != used) {
-            const QRect placed =
-                place(DeviceAvailableArea(window), *known, window.devicePixelRatioF());
-            if (placed != window.geometry())
-                window.setGeometry(placed);
-        }
-        return true;
-    });
-}
 
 } // namespace
 
@@ -362,54 +314,6 @@ bool WindowWithdrawn(QWidget& window) {
            WindowManagerCheck(connection, root.id) == XCB_WINDOW_NONE;
 }
 
-void PlaceOnShow(QWidget& window, const Placer& place) {
-    const qreal scale = window.devicePixelRatioF();
-    if (IsWayland()) {
-        // The compositor places windows; the size is ours, and Qt's decoration
-        // is known once the window is shown.
-        window.resize(place(DeviceAvailableArea(window), {}, scale).size());
-        QMetaObject::invokeMethod(
-            &window,
-            [&window, place] {
-                if (auto frame = FrameExtents(window))
-                    window.resize(
-                        place(DeviceAvailableArea(window), *frame, window.devicePixelRatioF())
-                            .size());
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    if (!X11Connection()) {
-        // Elsewhere (offscreen, say) the frame is the platform's own, known at once.
-        const QRect placed =
-            place(DeviceAvailableArea(window), FrameExtents(window).value_or(QMargins()), scale);
-        if (placed != window.geometry())
-            window.setGeometry(placed);
-        return;
-    }
-    // Qt scales an unset base size of -1 with the window: at scale 2 the
-    // window manager would read -2 and make the window 65534 pixels wide.
-    window.windowHandle()->setBaseSize(QSize(0, 0));
-    AwaitFrameExtents(window);
-    const std::optional<QMargins> frame = FrameExtents(window);
-    const QRect area = DeviceAvailableArea(window);
-    if (frame && !frame->isNull()) {
-        const QRect placed = place(area, *frame, scale);
-        if (placed != window.geometry())
-            window.setGeometry(placed);
-        PlaceAgainWithTheRealFrame(window, place, *frame);
-        return;
-    }
-    // No frame known, or a frame of zero, which some window managers answer
-    // before they draw one: the window manager puts the frame's corner where a
-    // frameless window would go (north-west gravity), which is right for a
-    // frame of zero as well.
-    const QRect frameless = place(area, {}, scale);
-    window.setGeometry(frameless);
-    window.windowHandle()->setFramePosition(frameless.topLeft());
-    PlaceAgainWithTheRealFrame(window, place, {});
-}
-
 void KeepWithinMaximumSize(QWidget& window) {
     if (X11Connection())
         new SizeLimit(window);
@@ -445,4 +349,9 @@ QRect DeviceAvailableArea(QWidget& window) {
         area &= QRect(static_cast<int>(work[at]), static_cast<int>(work[at + 1]),
                       static_cast<int>(work[at + 2]), static_cast<int>(work[at + 3]));
     return area;
+}
+
+void WatchFrameExtents(QWidget& window, std::function<bool()> changed) {
+    if (X11Connection())
+        new FrameWatch(window, std::move(changed));
 }

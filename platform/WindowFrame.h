@@ -7,9 +7,8 @@
 
 class QWidget;
 
-// What the window system says of a top-level window's frame, in device pixels
-// (the screen's own pixels, before Qt's scaling), and the window put in its
-// place with it.
+// What the window system says of a top-level window and its frame, in device pixels (the
+// screen's own pixels, before Qt's scaling).
 
 // Asks the window manager which frame it will put around the window, so that
 // the answer is there by the time the window is shown. Call it as soon as the
@@ -43,14 +42,6 @@ void KeepWithinMaximumSize(QWidget& window);
 // never reaches past the screen.
 QRect DeviceAvailableArea(QWidget& window);
 
-// The window's client geometry (device-independent pixels) for an available
-// area and a frame (device pixels) at a scale.
-using Placer = std::function<QRect(QRect available, QMargins frame, qreal scale)>;
-
-// Gives a window that is being shown (call it from its showEvent) the geometry
-// that place() says, once the window manager has answered the frame request
-// (AwaitFrameExtents). Where the frame is known only later, the window opens with
-// its frame's corner where a frameless one would, and is placed again once its
-// frame is known. Under Wayland the compositor places the window: only its
-// size is set, and set again once Qt's decoration is known.
-void PlaceOnShow(QWidget& window, const Placer& place);
+// Calls back from the event loop whenever the window manager sets the window's frame extents
+// (Qt has then read the change as well), until the callback says it is done; under X11 only.
+void WatchFrameExtents(QWidget& window, std::function<bool()> changed);

@@ -5,6 +5,7 @@
 #include "FormLayout.h"
 #include "GameInterrupted.h"
 #include "MessageBox.h"
+#include "SpokenTexts.h"
 #include "TForm1.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "Edit.h"
 #include "GameView.h"
-#include "Narration.h"
+#include "Narrator.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,11 +1,13 @@
 #include "TForm1.h"
 
+#include "Accessible.h"
 #include "Application.h"
 #include "EndSignals.h"
 #include "FormLayout.h"
 #include "Guess.h"
 #include "InOutError.h"
 #include "MessageBox.h"
+#include "SpokenTexts.h"
 #include "StartUp.h"
 #include "WordListTrouble.h"
 
@@ -30,7 +32,20 @@ public:
     bool Interrupted() override { return EndSignalled(); }
 };
 
+// The word list's error, with the box's words for a screen reader of what is wrong.
+class UnreadableWordList : public EInOutError, public ErrorBoxDescription {
+public:
+    UnreadableWordList(const EInOutError& error, const QString& problem)
+        : EInOutError(error), ErrorBoxDescription(problem) {}
+};
+
 } // namespace
+
+ProgramAccessibility::ProgramAccessibility() {
+    NameScrollBars(
+        {QString::fromLatin1(VerticalScrollBarName), QString::fromLatin1(HorizontalScrollBarName)});
+    InstallFormAccessibility();
+}
 
 TForm1::TForm1() : view_(*this, GameState) {
     Form1 = this;
@@ -65,9 +80,8 @@ void TForm1::FormCreate(TObject*) {
         ReportUnreadableWordList(error);
         const QString problem = WordListProblem(
             error.ErrorCode, error.what(), QFile::decodeName(CurrentFolder().value_or("").c_str()));
-        DescribeNextErrorBox(problem);
         view_.Narration().NoWordList(problem);
-        throw;
+        throw UnreadableWordList(error, problem);
     }
 }
 

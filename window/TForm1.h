@@ -10,9 +10,15 @@
 
 #include <array>
 
+// The accessibility of the program's windows, installed as the first of TForm1's bases: before
+// the form is built (see InstallFormAccessibility).
+struct ProgramAccessibility {
+    ProgramAccessibility();
+};
+
 // The game's one window. Its controls come from the layout table; FormCreate
 // starts the game before the window is first shown.
-class TForm1 : public TForm {
+class TForm1 : private ProgramAccessibility, public TForm {
 public:
     TForm1();
     ~TForm1() override;

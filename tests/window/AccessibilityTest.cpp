@@ -117,8 +117,7 @@ protected:
         }
     }
     void FocusTheWordBox() {
-        for (int i = 0; i < 27; ++i)
-            Key(Qt::Key_Tab);
+        TabToTheWordBox();
         ASSERT_EQ(form_->focusWidget(), form_->TeRadenWoord);
     }
 
@@ -428,6 +427,8 @@ TEST_F(AccessibilityTest, everyTextCallOnEveryBoxAndLabelAnswersAtEveryEdge) {
         ASSERT_NE(text, nullptr);
         const int count = text->characterCount();
         EXPECT_EQ(text->text(0, count).size(), count);
+        EXPECT_EQ(text->selectionCount(), 0);
+        const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
         for (int offset : {-1, 0, 1, count - 1, count, count + 1, 1000000}) {
             for (QAccessible::TextBoundaryType boundary : boundaries) {
                 int start = 0;
@@ -443,9 +444,22 @@ TEST_F(AccessibilityTest, everyTextCallOnEveryBoxAndLabelAnswersAtEveryEdge) {
             }
             int start = 0;
             int end = 0;
-            text->attributes(offset, &start, &end);
+            // No attributes: one run over the whole text, and none outside it.
+            const bool inside = offset >= 0 && offset <= count;
+            EXPECT_TRUE(text->attributes(offset, &start, &end).isEmpty());
+            EXPECT_EQ(start, inside ? 0 : -1);
+            EXPECT_EQ(end, inside ? count : -1);
+            // Nothing is selected, so no index names a selection.
             text->selection(offset, &start, &end);
-            text->characterRect(offset);
+            EXPECT_EQ(start, -1);
+            EXPECT_EQ(end, -1);
+            // A character's bounds lie on its control; past the text there are none.
+            const QRect bounds = text->characterRect(offset);
+            if (offset < 0 || offset >= count) {
+                EXPECT_TRUE(bounds.isNull()) << offset;
+            } else if (!bounds.isNull()) {
+                EXPECT_TRUE(onScreen.contains(bounds)) << offset;
+            }
             EXPECT_EQ(text->text(offset, 1000000).size(),
                       offset < 0 ? count : std::max(0, count - offset));
         }

@@ -1,4 +1,5 @@
-#include "Narration.h"
+#include "Narrator.h"
+#include "SpokenTexts.h"
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -1,6 +1,4 @@
-#include "AnsiCodePage.h"
 #include "Application.h"
-#include "ApplicationTitle.h"
 #include "Button.h"
 #include "Edit.h"
 #include "Form.h"
@@ -18,25 +16,6 @@
 
 namespace {
 
-TEST(ApplicationTitle, isTheFileNameBeforeItsFirstDotWithTheRestInLowerCase) {
-    struct Row {
-        const char* path;
-        const char* title;
-    };
-    const Row rows[] = {
-        {"C:/Spellen/MyGame.Old.EXE", "Mygame"},
-        {"/usr/games/raadhetwoord", "raadhetwoord"},
-        {"/opt/RAAD/RAADHETWOORD.exe", "Raadhetwoord"},
-        {"./my.dir/Spel", "Spel"},
-        {"/tmp/.verborgen", ""},
-        {"/tmp/ÉLAN.bin", "Élan"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.path);
-        EXPECT_EQ(ApplicationTitleFromPath(QString::fromUtf8(row.path)).toStdString(), row.title);
-    }
-}
-
 TEST(EditBoxText, everyByteReadsBackUnchanged) {
     TEdit edit(nullptr);
     std::string all;
@@ -45,31 +24,6 @@ TEST(EditBoxText, everyByteReadsBackUnchanged) {
     edit.SetTextBytes(all);
     EXPECT_EQ(edit.TextBytes(), all);
     EXPECT_EQ(edit.cursorPosition(), 0) << "a written text shows from its first character";
-}
-
-TEST(EditBoxText, charactersOutsideTheCodePageBecomeQuestionMarks) {
-    struct Row {
-        const char* name;
-        QString typed;
-        std::string bytes;
-    };
-    const Row rows[] = {
-        {"euro sign is in the code page", QString::fromUtf8("€ é"), "\x80 \xe9"},
-        {"greek letter is not", QString::fromUtf8("aΩb"), "a?b"},
-        {"emoji is not, as one character", QString::fromUtf8("x😀y"), "x?y"},
-        {"control 0x1A is a real character", QString(QChar(0x1a)) + QString::fromUtf8("Ω"),
-         "\x1a?"},
-        {"emoji then a lone surrogate, one byte each", QString::fromUtf8("😀") + QChar(0xD83D),
-         "??"},
-        {"a lone surrogate then an emoji, one byte each", QChar(0xD83D) + QString::fromUtf8("😀"),
-         "??"},
-        {"undefined bytes stand for the controls of their number", QString(QChar(0x81)), "\x81"},
-        {"a control the code page has no byte for", QString(QChar(0x80)), "?"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(EncodeAnsi(row.typed), row.bytes);
-    }
 }
 
 TEST(EditBoxText, hasNoLengthLimit) {
@@ -119,26 +73,6 @@ TEST(InformationBox, yesBoxIgnoresEscape) {
                   QTest::keyClick(box.windowHandle(), Qt::Key_Return);
               });
     EXPECT_TRUE(openAfterEscape);
-}
-
-TEST(ErrorBox, appendsADotOnlyAfterBytesAboveTheDot) {
-    struct Row {
-        const char* message;
-        const char* shown;
-    };
-    const Row rows[] = {
-        {"File not found", "File not found."},
-        {"I/O error 5", "I/O error 5."},
-        {"Al gedaan.", "Al gedaan."},
-        {"Hola!", "Hola!"},
-        {"komma,", "komma,"},
-        {"", ""},
-        {"caf\xe9", "caf\xe9."},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.message);
-        EXPECT_EQ(ErrorBoxText(row.message), row.shown);
-    }
 }
 
 TEST(ErrorBox, hasTheTitleTheCriticalIconAndOneOkButton) {
@@ -213,11 +147,6 @@ TEST(JpegDecoder, decodesIntoTheFormatTheScreenDrawsWithoutConverting) {
             opaque = qAlpha(row[x]) == 255;
     }
     EXPECT_TRUE(opaque);
-}
-
-TEST(JpegDecoder, reportsGarbageAsAnError) {
-    const unsigned char garbage[] = {'n', 'o', 'p', 'e', 0, 1, 2, 3};
-    EXPECT_THROW(DecodeJpeg(garbage, sizeof garbage), std::runtime_error);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "AnsiCodePage.h"
+#include "ExampleWordList.h"
 #include "Guess.h"
 #include "MessageBoxes.h"
 #include "WindowFixture.h"
@@ -82,7 +83,7 @@ std::string Snapshot(const std::filesystem::path& folder) {
 
 TEST(Program, aRunWritesNothingToItsFolderOrTheWordList) {
     TempFolder folder;
-    std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
+    CopyExampleWordList(folder.path());
     const std::string before = Snapshot(folder.path());
     const auto folderTime = std::filesystem::last_write_time(folder.path());
 

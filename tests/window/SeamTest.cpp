@@ -1,8 +1,8 @@
 #include "Form.h"
-#include "Placement.h"
 #include "MessageBox.h"
 #include "MessageBoxes.h"
 #include "WindowFixture.h"
+#include "WindowGeometry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -155,9 +155,6 @@ protected:
     QPoint ScrollPosition() const {
         return {Scroller()->horizontalScrollBar()->value(),
                 Scroller()->verticalScrollBar()->value()};
-    }
-    QString FocusName() const {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
     }
 };
 
@@ -320,137 +317,6 @@ TEST_F(SeamWindow, windowCanBeMadeAsSmallAsTheWindowSystemAllows) {
     form_->resize(400, 300);
     QCoreApplication::processEvents();
     EXPECT_EQ(Scroller()->size(), QSize(400, 300)) << "the scroll area follows the window";
-}
-
-TEST(FitWindow, putsTheWholeFrameInTheAvailableAreaAndShrinksOnlyWhereItIsLarger) {
-    const QRect layout(304, 170, 681, 473);
-    // openbox's frame: one pixel at the sides, a 20-pixel title bar, a 5-pixel bottom edge.
-    const QMargins openbox(1, 20, 1, 5);
-    struct Row {
-        const char* name;
-        QRect available;
-        QMargins frame;
-        QRect window;
-        qreal scale;
-        QRect client;
-    };
-    // clang-format off
-    const Row rows[] = {
-        {"a screen that holds the window keeps the frame at its place",
-         {0, 0, 1280, 1024}, openbox, layout, 1, {305, 190, 681, 473}},
-        {"640 x 480 shrinks the window and keeps the title bar on screen",
-         {0, 0, 640, 480}, openbox, layout, 1, {1, 20, 638, 455}},
-        {"800 x 600 moves the window in, bottom edge included",
-         {0, 0, 800, 600}, openbox, layout, 1, {118, 122, 681, 473}},
-        {"scale 2 keeps every side of the frame on screen",
-         {0, 0, 1280, 1024}, openbox, layout, 2, {1, 36, 638, 473}},
-        {"scale 3 takes the whole pixels that fit beside the frame",
-         {0, 0, 1280, 1024}, openbox, layout, 3, {1, 7, 425, 332}},
-        {"scale 3 without a frame never rounds 1280 / 3 up",
-         {0, 0, 1280, 1024}, {}, layout, 3, {0, 0, 426, 341}},
-        {"a screen exactly the frame's size holds it at its corner",
-         {0, 0, 683, 498}, openbox, layout, 1, {1, 20, 681, 473}},
-        {"a screen exactly the window's size, without a frame",
-         {0, 0, 681, 473}, {}, layout, 1, {0, 0, 681, 473}},
-        {"a frame of zero on 640 x 480",
-         {0, 0, 640, 480}, {}, layout, 1, {0, 7, 640, 473}},
-        {"an area below a panel keeps the title bar below it",
-         {0, 24, 800, 576}, openbox, {304, 10, 681, 473}, 1, {118, 44, 681, 473}},
-        {"a second screen at scale 2",
-         {1280, 0, 1024, 768}, openbox, layout, 2, {641, 10, 510, 371}},
-        {"beyond the right edge moves left",
-         {0, 0, 800, 800}, {}, {304, 170, 685, 477}, 1, {115, 170, 685, 477}},
-        {"beyond the bottom moves up",
-         {0, 0, 1280, 800}, {}, {304, 400, 685, 477}, 1, {304, 323, 685, 477}},
-        {"wider than the area shrinks to it",
-         {0, 0, 640, 512}, {}, {304, 170, 685, 477}, 1, {0, 35, 640, 477}},
-        {"larger both ways fills the area",
-         {0, 0, 400, 300}, {}, {304, 170, 685, 477}, 1, {0, 0, 400, 300}},
-        {"above and left of the area moves right and down",
-         {0, 0, 800, 600}, {}, {-50, -20, 100, 100}, 1, {0, 0, 100, 100}},
-        {"an area below a panel on a second screen",
-         {1280, 24, 1024, 744}, {}, {304, 10, 685, 477}, 1, {1280, 24, 685, 477}},
-    };
-    // clang-format on
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const QRect client = FitWindow(row.available, row.frame, row.window, row.scale);
-        EXPECT_EQ(client, row.client);
-        const QRect outer =
-            QRect(client.topLeft() * row.scale, client.size() * row.scale) + row.frame;
-        EXPECT_TRUE(row.available.contains(outer)) << "the whole frame lies in the area";
-    }
-}
-
-TEST(CentredClientPosition, centresTheWindowWithItsFrameOnTheAvailableArea) {
-    const QMargins openbox(1, 20, 1, 5);
-    struct Row {
-        const char* name;
-        QRect available;
-        QMargins frame;
-        QSize client;
-        qreal scale;
-        QPoint position;
-    };
-    const Row rows[] = {
-        {"the title bar counts in the height",
-         {0, 0, 1280, 1024},
-         openbox,
-         {300, 120},
-         1,
-         {490, 459}},
-        {"a frame of zero", {0, 0, 1280, 1024}, {}, {300, 120}, 1, {490, 452}},
-        {"at scale 2 to the nearest pixel", {0, 0, 1280, 1024}, openbox, {300, 120}, 2, {170, 200}},
-        {"on an area below a panel", {0, 24, 800, 576}, {}, {200, 100}, 1, {300, 262}},
-        {"a window larger than the area keeps its frame's corner in it",
-         {0, 0, 640, 480},
-         openbox,
-         {700, 500},
-         1,
-         {1, 20}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(CentredClientPosition(row.available, row.frame, row.client, row.scale),
-                  row.position);
-    }
-}
-
-TEST(WrapWidth, isHalfTheScreenWidth) {
-    struct Row {
-        int screen;
-        int wrap;
-    };
-    const Row rows[] = {{1920, 960}, {1280, 640}, {800, 400}, {641, 320}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.screen);
-        EXPECT_EQ(WrapWidth(row.screen), row.wrap);
-    }
-}
-
-TEST(ScrolledToShow, scrollsJustFarEnoughToShowTheWholeControl) {
-    const QRect visible(100, 100, 200, 150);
-    struct Row {
-        const char* name;
-        QRect control;
-        QPoint shown;
-    };
-    const Row rows[] = {
-        {"a control in view scrolls nothing", {150, 150, 50, 20}, {100, 100}},
-        {"left of the view", {40, 150, 50, 20}, {40, 100}},
-        {"right of the view", {280, 150, 50, 20}, {130, 100}},
-        {"above the view", {150, 60, 50, 20}, {100, 60}},
-        {"below the view", {150, 240, 50, 30}, {100, 120}},
-        {"partly out at the right, as an edit box's caret would not say",
-         {250, 150, 100, 20},
-         {150, 100}},
-        {"left of and below the view", {20, 260, 50, 30}, {20, 140}},
-        {"wider than the view shows its left part", {50, 150, 300, 20}, {50, 100}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(ScrolledToShow(visible, row.control), row.shown);
-    }
 }
 
 TEST_F(SeamWindow, focusByKeyShowsTheWholeControlAndAClickScrollsNothing) {

@@ -39,6 +39,16 @@ protected:
     }
     static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
+    // The focused control's name; empty where no control has the focus.
+    static QString FocusName() {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
+    }
+    // From ButtonA, the word box is 27 steps along the tab order.
+    void TabToTheWordBox() {
+        for (int i = 0; i < 27; ++i)
+            Key(Qt::Key_Tab);
+    }
+
     std::string Word() const { return form_->TeRadenWoord->TextBytes(); }
     std::string Score() const { return form_->Scorebox->TextBytes(); }
     std::string Faults() const { return form_->AantalFouten->TextBytes(); }

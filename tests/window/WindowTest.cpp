@@ -48,9 +48,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
         return FocusName();
     }
-    QString FocusName() const {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
-    }
     std::string Underlined() const {
         std::string letters;
         for (TButton* button : form_->LetterButtonsInOrder()) {
@@ -137,43 +134,43 @@ TEST_F(WindowTest, everyLetterButtonRevealsItsOwnPositionAndUnderlinesItself) {
     EXPECT_EQ(Underlined(), "Z");
 }
 
-TEST_F(WindowTest, closingAsksNothingAndEndsTheRunWithExitCodeZero) {
-    StartWith("kaas");
-    Click(form_->ButtonK);
-    // The close box and Alt+F4 reach Qt as this close request of the window system.
-    const RunResult run = RunUntilClosed([this] { form_->windowHandle()->close(); });
-    EXPECT_EQ(run.boxes, 0u);
-    EXPECT_FALSE(run.stuck) << "the loop ends when the window closes";
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_FALSE(form_->isVisible());
-}
-
-TEST_F(WindowTest, aCloseFromTheWindowSystemEndsTheRunWithExitCodeZeroWheneverItComes) {
-    // The way the X11 plugin hands on a close box's WM_DELETE_WINDOW.
-    const auto closeBox = [this] {
-        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
-            form_->windowHandle());
+TEST_F(WindowTest, closingAsksNothingAndEndsTheRunWithExitCodeZeroWheneverItComes) {
+    enum class Close {
+        // The close box and Alt+F4 reach Qt as this close request of the window system.
+        Request,
+        // The way the X11 plugin hands on a close box's WM_DELETE_WINDOW.
+        CloseBox,
     };
     struct Row {
         const char* name;
+        Close close;
+        bool guessFirst;
         bool queuedBeforeTheRun;
         bool rulesBoxFirst;
     };
     const Row rows[] = {
-        {"queued before the run starts", true, false},
-        {"in the run's first pass", false, false},
-        {"after the rules box has been closed", false, true},
+        {"asked of the window after a guess", Close::Request, true, false, false},
+        {"queued before the run starts", Close::CloseBox, false, true, false},
+        {"in the run's first pass", Close::CloseBox, false, false, false},
+        {"after the rules box has been closed", Close::CloseBox, false, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         StartWith("kaas");
+        if (row.guessFirst)
+            Click(form_->ButtonK);
         if (row.queuedBeforeTheRun)
             QWindowSystemInterface::handleCloseEvent(form_->windowHandle());
         const RunResult run = RunUntilClosed([&] {
             if (row.rulesBoxFirst)
                 Click(form_->ButtonSpelregels);
-            if (!row.queuedBeforeTheRun)
-                closeBox();
+            if (row.queuedBeforeTheRun)
+                return;
+            if (row.close == Close::Request)
+                form_->windowHandle()->close();
+            else
+                QWindowSystemInterface::handleCloseEvent<
+                    QWindowSystemInterface::SynchronousDelivery>(form_->windowHandle());
         });
         EXPECT_EQ(run.boxes, row.rulesBoxFirst ? 1u : 0u);
         EXPECT_FALSE(run.stuck) << "the loop ends when the window closes";
@@ -290,8 +287,7 @@ TEST_F(WindowTest, enterAndSpaceOnTheFocusedButtonGuessItsLetter) {
 
 TEST_F(WindowTest, typingIntoTheWordBoxBecomesPartOfTheMask) {
     StartWith("kaas");
-    for (int i = 0; i < 27; ++i)
-        Key(Qt::Key_Tab);
+    TabToTheWordBox();
     EXPECT_EQ(FocusName(), "TeRadenWoord");
     EXPECT_EQ(form_->TeRadenWoord->selectedText(), "....") << "Tab selects the whole text";
     Type("kaa");

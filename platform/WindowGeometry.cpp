@@ -1,4 +1,4 @@
-#include "Placement.h"
+#include "WindowGeometry.h"
 
 #include <QWidget>
 #include <algorithm>

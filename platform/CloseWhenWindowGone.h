@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
+#include "XcbEvents.h"
+
 #include <QPointer>
 
 class QWidget;
@@ -10,17 +11,15 @@ class QWidget;
 // that another program put it in, rather than standing on as a window that no
 // longer exists; a modal box would otherwise hold the application for good, and
 // a main window would run on unseen.
-class CloseWhenWindowGone : public QAbstractNativeEventFilter {
+class CloseWhenWindowGone : public XcbEventFilter {
 public:
     // alsoWhenWithdrawn: it closes as well when another program unmaps it (see
     // WindowWithdrawn), which hides a modal box from sight but not from the
     // application.
     explicit CloseWhenWindowGone(QWidget& widget, bool alsoWhenWithdrawn = false);
-    ~CloseWhenWindowGone() override;
-    CloseWhenWindowGone(const CloseWhenWindowGone&) = delete;
-    CloseWhenWindowGone& operator=(const CloseWhenWindowGone&) = delete;
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+protected:
+    bool XcbEvent(std::uint8_t type, const xcb_generic_event_t& event) override;
 
 private:
     QPointer<QWidget> widget_;

@@ -1,20 +1,15 @@
-#include "WindowGone.h"
+#include "CloseWhenWindowGone.h"
 
 #include "WindowFrame.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 namespace {
 
 xcb_atom_t WmStateAtom() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    // Elsewhere (offscreen, say) there may be the interface without a connection.
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (!connection)
         return XCB_ATOM_NONE;
     const char name[] = "WM_STATE";
@@ -31,19 +26,13 @@ CloseWhenWindowGone::CloseWhenWindowGone(QWidget& widget, bool alsoWhenWithdrawn
     : widget_(&widget), window_(widget.winId()), alsoWhenWithdrawn_(alsoWhenWithdrawn) {
     if (alsoWhenWithdrawn_)
         wmState_ = WmStateAtom();
-    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-CloseWhenWindowGone::~CloseWhenWindowGone() {
-    QCoreApplication::instance()->removeNativeEventFilter(this);
-}
-
-bool CloseWhenWindowGone::nativeEventFilter(const QByteArray& eventType, void* message,
-                                            qintptr* /*result*/) {
-    if (eventType != "xcb_generic_event_t" || !widget_)
+bool CloseWhenWindowGone::XcbEvent(std::uint8_t type, const xcb_generic_event_t& event) {
+    if (!widget_)
         return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    switch (event->response_type & 0x7f) {
+    const void* message = &event;
+    switch (type) {
     case XCB_DESTROY_NOTIFY:
         // Also where a parent's destruction took the window with it.
         if (static_cast<const xcb_destroy_notify_event_t*>(message)->window == window_)
@@ -55,12 +44,12 @@ bool CloseWhenWindowGone::nativeEventFilter(const QByteArray& eventType, void* m
         if (!alsoWhenWithdrawn_)
             break;
         const bool unmapped =
-            (event->response_type & 0x7f) == XCB_UNMAP_NOTIFY &&
+            type == XCB_UNMAP_NOTIFY &&
             static_cast<const xcb_unmap_notify_event_t*>(message)->window == window_;
         const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
         // A window manager gives up a window that another program unmaps: it takes its state.
-        const bool stateChanged = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-                                  property->window == window_ && property->atom == wmState_;
+        const bool stateChanged = type == XCB_PROPERTY_NOTIFY && property->window == window_ &&
+                                  property->atom == wmState_;
         if (unmapped || stateChanged)
             QMetaObject::invokeMethod(
                 widget_,
