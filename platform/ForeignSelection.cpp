@@ -1,6 +1,7 @@
 #include "ForeignSelection.h"
 
 #include "Application.h"
+#include "WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QObject>
@@ -214,7 +215,7 @@ void SelectionRead::Finish(std::optional<QByteArray> utf8) {
 } // namespace
 
 bool ReadsForeignSelections() {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
+    return OnX11();
 }
 
 void ReadForeignSelection(const char* selection, QObject* context, SelectionDone done) {
