@@ -102,6 +102,27 @@ bool ArrowsGoToSelectionEdge() {
     return toEdge;
 }
 
+// Whether a word deletion with a selection deletes just the selection (Qt 6.8, 6.11), or first
+// grows it by a word (Qt 6.4). Asked of a QLineEdit holding "ab cd" with "c" selected, the
+// caret on the side the key deletes towards: growing would take "cd" or "ab c".
+bool WordDeletionTakesSelectionOnly(QKeySequence::StandardKey which) {
+    const auto ask = [](QKeySequence::StandardKey key, int anchor, int caret) {
+        const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+        if (bindings.isEmpty())
+            return false;
+        QLineEdit probe;
+        probe.setText(QStringLiteral("ab cd"));
+        probe.setSelection(anchor, caret - anchor);
+        const QKeyCombination combination = bindings.front()[0];
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(&probe, &press);
+        return probe.text() == QStringLiteral("ab d");
+    };
+    static const bool forwards = ask(QKeySequence::DeleteEndOfWord, 3, 4);
+    static const bool backwards = ask(QKeySequence::DeleteStartOfWord, 4, 3);
+    return which == QKeySequence::DeleteEndOfWord ? forwards : backwards;
+}
+
 // QLineEdit's accessibility update handler is the process's one; this box's filter sits on
 // top of whatever was there, and hands every event on to it.
 QAccessible::UpdateHandler previousHandler = nullptr;
@@ -802,14 +823,18 @@ bool TEdit::HandleOwnKey(QKeyEvent* event) {
     const qsizetype end = Length();
     const auto [from, to] = std::minmax({anchor_, caret_});
     const bool selected = from != to;
-    // As QLineEdit deletes a word: the selection grown to there, then what it holds; forwards,
-    // a selection that shrank to nothing leaves Delete to take the next character.
-    const auto removeTo = [&](qsizetype caret, bool forwards) {
+    // As QLineEdit deletes a word: the selection grown to there, then what it holds; where
+    // Qt then deletes as Delete does, a selection that shrank to nothing leaves the next
+    // character to go.
+    const auto removeTo = [&](qsizetype caret, bool orNext) {
         MoveCaret(caret, true);
         if (Anchor() != Caret())
             DeleteSelection();
-        else if (forwards && caret_ < end)
+        else if (orNext && caret_ < end)
             Replace(caret_, caret_ + 1, {}, Run::Delete);
+    };
+    const auto deletesSelection = [&](QKeySequence::StandardKey key) {
+        return selected && WordDeletionTakesSelectionOnly(key);
     };
     if (event == K::Undo) {
         if (!UndoOwn() && !windowed_)
@@ -863,10 +888,14 @@ bool TEdit::HandleOwnKey(QKeyEvent* event) {
         else if (editable && caret_ < end)
             Replace(caret_, caret_ + 1, {}, Run::Delete);
     } else if (event == K::DeleteEndOfWord) {
-        if (editable)
+        if (editable && deletesSelection(K::DeleteEndOfWord))
+            DeleteSelection();
+        else if (editable)
             removeTo(NextWord(caret_), true);
     } else if (event == K::DeleteStartOfWord) {
-        if (editable)
+        if (editable && deletesSelection(K::DeleteStartOfWord))
+            DeleteSelection();
+        else if (editable)
             removeTo(PreviousWord(caret_), false);
     } else if (event == K::DeleteCompleteLine) {
         if (editable) {
@@ -875,8 +904,9 @@ bool TEdit::HandleOwnKey(QKeyEvent* event) {
             DeleteSelection();
         }
     } else if (event->key() == Qt::Key_Backspace) {
+        // Ctrl with another modifier: Qt 6.4 to 6.11 grow the selection and delete as Delete.
         if (editable && (event->modifiers() & Qt::ControlModifier))
-            removeTo(PreviousWord(caret_), false);
+            removeTo(PreviousWord(caret_), true);
         else if (editable && selected)
             DeleteSelection();
         else if (editable && caret_ > 0)

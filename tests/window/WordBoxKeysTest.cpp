@@ -184,6 +184,16 @@ TEST_F(BoxesAgree, everyKeySequenceDoesOnALongTextWhatItDoesInAPlainLineEdit) {
          0.8,
          0.8,
          {{Qt::Key_Backspace, Control}, {Qt::Key_Backspace, Control}}},
+        // Ctrl+Shift+Backspace is no standard key: Qt grows the selection and deletes as Delete.
+        {"Ctrl+Shift+Backspace at the start", 0, 0, {{Qt::Key_Backspace, Control | Shift}}},
+        {"Ctrl+Shift+Backspace over a selection that the word move empties",
+         0.7,
+         0.7,
+         {{Qt::Key_Left, Control}, {Qt::Key_Right, Shift}, {Qt::Key_Backspace, Control | Shift}}},
+        {"Ctrl+Shift+Backspace over a selection past the window",
+         0.9,
+         0.1,
+         {{Qt::Key_Backspace, Control | Shift}}},
         // Undo and redo.
         {"x, then Ctrl+Z at the end", 1, 1, {{Qt::Key_X}, {Qt::Key_Z, Control}}},
         {"End, x, then Ctrl+Z", 0, 0, {{Qt::Key_End}, {Qt::Key_X}, {Qt::Key_Z, Control}}},
