@@ -113,6 +113,21 @@ TEST(ProgramEnd, eachEndSignalEndsTheProgramAsClosingDoes) {
     }
 }
 
+TEST(ProgramEnd, aHangupIgnoredByTheStarterStaysIgnored) {
+    TempFolder folder;
+    CopyExampleWordList(folder.path());
+    QProcess program;
+    program.setChildProcessModifier(DefaultSignalsButIgnoreHangup);
+    StartProgram(program, folder);
+    ASSERT_TRUE(WaitUntilQuiet(program.processId()));
+    ::kill(static_cast<pid_t>(program.processId()), SIGHUP);
+    EXPECT_FALSE(program.waitForFinished(500)) << "as under nohup";
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 // A console without a desktop session (ssh, su -l, a builder): no runtime folder, perhaps no
 // locale. The program plays and prints nothing; the runtime folder is the one Qt falls back to.
 TEST(ProgramInAConsole, printsNothingWithoutARuntimeFolderOrAUtf8Locale) {
@@ -168,21 +183,6 @@ TEST(ProgramInAConsole, printsNothingWithoutARuntimeFolderOrAUtf8Locale) {
             }
         }
     }
-}
-
-TEST(ProgramEnd, aHangupIgnoredByTheStarterStaysIgnored) {
-    TempFolder folder;
-    CopyExampleWordList(folder.path());
-    QProcess program;
-    program.setChildProcessModifier(DefaultSignalsButIgnoreHangup);
-    StartProgram(program, folder);
-    ASSERT_TRUE(WaitUntilQuiet(program.processId()));
-    ::kill(static_cast<pid_t>(program.processId()), SIGHUP);
-    EXPECT_FALSE(program.waitForFinished(500)) << "as under nohup";
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
 }
 
 // Whether the program's Qt finds a platform plugin of that name: as Qt looks for one, a library
@@ -253,22 +253,6 @@ TEST(ProgramWithoutDisplay, saysSoInOneLineAndExitsWithCodeOne) {
         EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
         EXPECT_EQ(Names(folder.path()), std::set<std::string>{"Lexiwoord.txt"}) << "no core file";
     }
-}
-
-TEST(ProgramArguments, aPlatformPluginNamedOnTheCommandLineIsNeverLoaded) {
-    TempFolder folder;
-    CopyExampleWordList(folder.path());
-    QProcess program;
-    program.setChildProcessModifier(DefaultSignals);
-    const QString here = QString::fromStdString(folder.path().string());
-    StartProgram(program, folder,
-                 {"-platform", "raad-no-such-plugin", "-platformpluginpath", here, "-plugin",
-                  "raad-no-such-plugin"});
-    ASSERT_TRUE(WaitUntilQuiet(program.processId()))
-        << program.readAllStandardError().toStdString();
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitCode(), 0);
 }
 
 // Helpers that run only as a child of the tests below, which start this binary
@@ -415,6 +399,22 @@ std::string ReportedWindow(const QStringList& arguments, const QProcessEnvironme
             return line;
     }
     return "no report; stderr: " + child.readAllStandardError().toStdString();
+}
+
+TEST(ProgramArguments, aPlatformPluginNamedOnTheCommandLineIsNeverLoaded) {
+    TempFolder folder;
+    CopyExampleWordList(folder.path());
+    QProcess program;
+    program.setChildProcessModifier(DefaultSignals);
+    const QString here = QString::fromStdString(folder.path().string());
+    StartProgram(program, folder,
+                 {"-platform", "raad-no-such-plugin", "-platformpluginpath", here, "-plugin",
+                  "raad-no-such-plugin"});
+    ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+        << program.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 TEST(ProgramArguments, qtOptionsOnTheCommandLineChangeNothing) {
