@@ -26,6 +26,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "script", "lib"))
+import checklib  # noqa: E402
+
 RUNS = 40
 # RAAD_BENCH_ROUNDS sets fewer for a quick look at the table.
 FRAME_ROUNDS = int(os.environ.get("RAAD_BENCH_ROUNDS", "41"))
@@ -66,48 +70,13 @@ def pinned(cpus):
 @contextlib.contextmanager
 def xvfb(cpus=None):
     """A fresh Xvfb, pinned to cpus ("0,1") when given, as DISPLAY in the environment."""
-    read, write = os.pipe()
-    server = subprocess.Popen(pinned(cpus) + ["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                              "1280x800x24", "-nolisten", "tcp"],
-                              pass_fds=(write,), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as ready:
-        number = ready.readline().strip()  # written once the server accepts clients
-    if not number:
-        server.kill()
-        raise SystemExit("Xvfb did not start")
-    saved = os.environ.get("DISPLAY")
-    os.environ["DISPLAY"] = f":{number}"
-    try:
-        yield
-    finally:
-        if saved is None:
-            del os.environ["DISPLAY"]
-        else:
-            os.environ["DISPLAY"] = saved
-        server.terminate()
-        server.wait()
-
-
-def wait_for(condition, seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.02)
-    return False
-
-
-def stop(children):
-    for child in reversed(children):
-        child.terminate()
-    for child in children:
+    with checklib.Children() as children:
         try:
-            child.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            child.kill()
-            child.wait()
+            display = checklib.start_display(children, 1280, 800, prefix=pinned(cpus))
+        except RuntimeError as error:
+            raise SystemExit(str(error))
+        with environment(DISPLAY=display):
+            yield
 
 
 @contextlib.contextmanager
@@ -129,13 +98,6 @@ def environment(**variables):
                 os.environ[name] = value
 
 
-def bus_has(name):
-    out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                          "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                          f"string:{name}"], capture_output=True, text=True).stdout
-    return "boolean true" in out
-
-
 @contextlib.contextmanager
 def session_bus(launcher=False, screen_reader=False):
     """One dbus-daemon --session for every program of the block, with a private
@@ -145,25 +107,20 @@ def session_bus(launcher=False, screen_reader=False):
     that asks the bus for it."""
     home = tempfile.mkdtemp(prefix="raad-bench-")
     os.chmod(home, 0o700)
-    read, write = os.pipe()
-    children = [subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                  f"--print-address={write}"], pass_fds=(write,),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
-    os.close(write)
-    with os.fdopen(read) as ready:
-        address = ready.readline().strip()
+    children = checklib.Children()
     try:
-        if not address:
-            raise SystemExit("dbus-daemon did not start")
+        try:
+            address = checklib.start_session_bus(children)
+        except RuntimeError as error:
+            raise SystemExit(str(error))
         with environment(DBUS_SESSION_BUS_ADDRESS=address, HOME=home, XDG_RUNTIME_DIR=home,
                          XDG_CONFIG_HOME=f"{home}/.config", XDG_CURRENT_DESKTOP=None,
                          QT_LINUX_ACCESSIBILITY_ALWAYS_ON=None, QT_QPA_PLATFORMTHEME=None):
             if launcher or screen_reader:
-                children.append(subprocess.Popen(
-                    ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-                if not wait_for(lambda: bus_has("org.a11y.Bus")):
-                    raise SystemExit("the accessibility bus did not start")
+                try:
+                    checklib.start_accessibility_bus(children)
+                except RuntimeError as error:
+                    raise SystemExit(str(error))
             if screen_reader:
                 subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                                 "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
@@ -171,7 +128,7 @@ def session_bus(launcher=False, screen_reader=False):
                                 "variant:boolean:true"], check=True, capture_output=True)
             yield
     finally:
-        stop(children)
+        children.stop()
         shutil.rmtree(home, ignore_errors=True)
 
 
@@ -180,15 +137,14 @@ def openbox(cpus=None):
     """openbox on the current DISPLAY, ready to manage windows, for the block."""
     folder = tempfile.mkdtemp(prefix="raad-openbox-")
     ready = os.path.join(folder, "ready")
-    manager = subprocess.Popen(pinned(cpus) + ["openbox", "--sm-disable", "--startup",
-                                               f"touch {ready}"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    children = checklib.Children()
     try:
-        if not wait_for(lambda: os.path.exists(ready)):
+        children.start(pinned(cpus) + ["openbox", "--sm-disable", "--startup", f"touch {ready}"])
+        if not checklib.wait_for(lambda: os.path.exists(ready), 10):
             raise SystemExit("openbox did not take the display")
         yield
     finally:
-        stop([manager])
+        children.stop()
         shutil.rmtree(folder, ignore_errors=True)
 
 

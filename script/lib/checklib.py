@@ -12,10 +12,40 @@ import subprocess
 import sys
 import time
 
-# The main window's title and the word box's accessible name, as the program sets them.
+# The window's facts, as the program sets them: the main window's title, the word box's
+# accessible name, the rules box's title, the middle of the rules button ("Spelregels", 312, 352,
+# 105 x 33) in the main window's client area, and the Wayland app id.
 TITLE = "Raad het woord spel"
 WORD_BOX = "Raad Het Woord"
+RULES_TITLE = "Information"
+RULES_BUTTON = (364, 368)
+APP_ID = "nl.raadhetwoord.RaadHetWoord"
+# A word list of one word 25 times: every start shows the same row of dots.
+WORD = "kaas"
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+PROGRAM = os.path.join(ROOT, "build", "window", "raadhetwoord")
+
+
+def error_title(program):
+    """The error box's title: the program file's name up to its first dot, capitalised."""
+    stem = os.path.basename(program).split(".")[0]
+    return stem[:1] + stem[1:].lower()
+
+
+def write_word_list(folder):
+    """Writes Lexiwoord.txt of WORD 25 times into folder; returns its path."""
+    path = os.path.join(folder, "Lexiwoord.txt")
+    with open(path, "w", encoding="utf-8") as words:
+        words.write((WORD + "\n") * 25)
+    return path
+
+
+def stack_of(pid, command="thread apply all bt 40", timeout=60):
+    """A running process's stack as gdb prints it (frames and thread lines only)."""
+    result = subprocess.run(["gdb", "-batch", "-p", str(pid), "-ex", command],
+                            capture_output=True, text=True, timeout=timeout)
+    lines = [line for line in result.stdout.splitlines() if line.startswith(("#", "Thread"))]
+    return "\n".join(lines) or result.stdout + result.stderr
 
 
 class Check:
@@ -90,10 +120,11 @@ def stop_process(process, timeout=5):
         process.wait()
 
 
-def start_display(children, width=1280, height=1024, extra=()):
-    """An Xvfb on a display number that Xvfb picks itself; returns its name, such as ':3'."""
+def start_display(children, width=1280, height=1024, extra=(), prefix=()):
+    """An Xvfb on a display number that Xvfb picks itself; returns its name, such as ':3'.
+    prefix: a command that runs Xvfb, such as taskset's."""
     read_end, write_end = os.pipe()
-    children.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+    children.start([*prefix, "Xvfb", "-displayfd", str(write_end), "-screen", "0",
                     f"{width}x{height}x24", "-nolisten", "tcp", *extra], pass_fds=(write_end,))
     os.close(write_end)
     with os.fdopen(read_end) as pipe:
@@ -184,8 +215,7 @@ def start_accessibility_bus(children, timeout=10.0):
 def program_of(check, words, advice=""):
     """The program named in words, or the build's own, as an absolute path; fails unless it can
     run, with advice after the message."""
-    program = os.path.abspath(words[0] if words
-                              else os.path.join(ROOT, "build", "window", "raadhetwoord"))
+    program = os.path.abspath(words[0] if words else PROGRAM)
     if not os.access(program, os.X_OK):
-        check.fail(f"no program at {program}{advice}")
+        check.fail(f"no program {program}{advice}")
     return program

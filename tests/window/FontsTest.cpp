@@ -1,3 +1,4 @@
+#include "ExampleWordList.h"
 #include "OneWordList.h"
 #include "QuietProcess.h"
 #include "TempFolder.h"
@@ -33,7 +34,7 @@ TEST(ProgramFonts, withNoFontAtAllSaysWhichPackageToInstallAndPlaysOn) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempFolder folder;
-        std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
+        CopyExampleWordList(folder.path());
         folder.Write("fonts.conf", EmptyFontConfig);
         std::filesystem::create_directory(folder.path() / "runtime");
         std::filesystem::permissions(folder.path() / "runtime", std::filesystem::perms::owner_all);

@@ -153,9 +153,7 @@ TEST_F(WordBox, takesOneTextPerHandlerAndBeforeItsMessageButNeverAHalfBuiltMask)
 TEST_F(WordBox, tabbingIntoItAfterAGuessSelectsTheWholeMask) {
     StartWith("kaas");
     Click(form_->ButtonA);
-    // From ButtonA, the word box is 27 steps along the tab order.
-    for (int i = 0; i < 27; ++i)
-        Key(Qt::Key_Tab);
+    TabToTheWordBox();
     ASSERT_EQ(QApplication::focusWidget(), form_->TeRadenWoord);
     EXPECT_EQ(form_->TeRadenWoord->selectedText(), ".aa.");
 }

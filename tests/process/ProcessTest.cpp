@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Edit.h"
+#include "ExampleWordList.h"
 #include "OneWordList.h"
 #include "QuietProcess.h"
 
@@ -97,8 +98,7 @@ TEST(ProgramEnd, eachEndSignalEndsTheProgramAsClosingDoes) {
         SCOPED_TRACE(row.name);
         TempFolder folder;
         if (row.withWordList)
-            std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt",
-                                       folder.path() / "Lexiwoord.txt");
+            CopyExampleWordList(folder.path());
         const auto before = Names(folder.path());
         QProcess program;
         program.setChildProcessModifier(DefaultSignals);
@@ -111,6 +111,21 @@ TEST(ProgramEnd, eachEndSignalEndsTheProgramAsClosingDoes) {
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_EQ(Names(folder.path()), before) << "nothing written, no core file";
     }
+}
+
+TEST(ProgramEnd, aHangupIgnoredByTheStarterStaysIgnored) {
+    TempFolder folder;
+    CopyExampleWordList(folder.path());
+    QProcess program;
+    program.setChildProcessModifier(DefaultSignalsButIgnoreHangup);
+    StartProgram(program, folder);
+    ASSERT_TRUE(WaitUntilQuiet(program.processId()));
+    ::kill(static_cast<pid_t>(program.processId()), SIGHUP);
+    EXPECT_FALSE(program.waitForFinished(500)) << "as under nohup";
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 // A console without a desktop session (ssh, su -l, a builder): no runtime folder, perhaps no
@@ -131,7 +146,7 @@ TEST(ProgramInAConsole, printsNothingWithoutARuntimeFolderOrAUtf8Locale) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempFolder folder, temp;
-        std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
+        CopyExampleWordList(folder.path());
         QProcessEnvironment environment = Headless();
         environment.insert("TMPDIR", QString::fromStdString(temp.path().string()));
         environment.insert("LANG", "C.UTF-8");
@@ -168,21 +183,6 @@ TEST(ProgramInAConsole, printsNothingWithoutARuntimeFolderOrAUtf8Locale) {
             }
         }
     }
-}
-
-TEST(ProgramEnd, aHangupIgnoredByTheStarterStaysIgnored) {
-    TempFolder folder;
-    std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
-    QProcess program;
-    program.setChildProcessModifier(DefaultSignalsButIgnoreHangup);
-    StartProgram(program, folder);
-    ASSERT_TRUE(WaitUntilQuiet(program.processId()));
-    ::kill(static_cast<pid_t>(program.processId()), SIGHUP);
-    EXPECT_FALSE(program.waitForFinished(500)) << "as under nohup";
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
 }
 
 // Whether the program's Qt finds a platform plugin of that name: as Qt looks for one, a library
@@ -233,7 +233,7 @@ TEST(ProgramWithoutDisplay, saysSoInOneLineAndExitsWithCodeOne) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempFolder folder;
-        std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
+        CopyExampleWordList(folder.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
                                  "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
@@ -253,22 +253,6 @@ TEST(ProgramWithoutDisplay, saysSoInOneLineAndExitsWithCodeOne) {
         EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
         EXPECT_EQ(Names(folder.path()), std::set<std::string>{"Lexiwoord.txt"}) << "no core file";
     }
-}
-
-TEST(ProgramArguments, aPlatformPluginNamedOnTheCommandLineIsNeverLoaded) {
-    TempFolder folder;
-    std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
-    QProcess program;
-    program.setChildProcessModifier(DefaultSignals);
-    const QString here = QString::fromStdString(folder.path().string());
-    StartProgram(program, folder,
-                 {"-platform", "raad-no-such-plugin", "-platformpluginpath", here, "-plugin",
-                  "raad-no-such-plugin"});
-    ASSERT_TRUE(WaitUntilQuiet(program.processId()))
-        << program.readAllStandardError().toStdString();
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitCode(), 0);
 }
 
 // Helpers that run only as a child of the tests below, which start this binary
@@ -415,6 +399,22 @@ std::string ReportedWindow(const QStringList& arguments, const QProcessEnvironme
             return line;
     }
     return "no report; stderr: " + child.readAllStandardError().toStdString();
+}
+
+TEST(ProgramArguments, aPlatformPluginNamedOnTheCommandLineIsNeverLoaded) {
+    TempFolder folder;
+    CopyExampleWordList(folder.path());
+    QProcess program;
+    program.setChildProcessModifier(DefaultSignals);
+    const QString here = QString::fromStdString(folder.path().string());
+    StartProgram(program, folder,
+                 {"-platform", "raad-no-such-plugin", "-platformpluginpath", here, "-plugin",
+                  "raad-no-such-plugin"});
+    ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+        << program.readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 TEST(ProgramArguments, qtOptionsOnTheCommandLineChangeNothing) {
@@ -566,7 +566,7 @@ TEST(ProgramStartUp, anEndSignalDuringStartUpEndsItWithCodeZeroAndNothingWritten
         const std::filesystem::path list = folder.path() / "Lexiwoord.txt";
         int writer = -1;
         if (row.list == List::File) {
-            std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", list);
+            CopyExampleWordList(folder.path());
         } else {
             ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
             // Read and write: a writer that never blocks on its own open.
@@ -700,16 +700,20 @@ constexpr bool Sanitized = true;
 constexpr bool Sanitized = false;
 #endif
 
+struct LimitsRow {
+    const char* name;
+    Limits limits;
+    bool plays;
+    const char* limitNamed;
+};
+
+// The program, and the tests' window read back, each under the row's limits.
+void RunUnderLimits(const LimitsRow& row);
+
 TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine) {
     if (Sanitized)
         GTEST_SKIP() << "a sanitizer's shadow memory does not fit in these address spaces";
-    struct Row {
-        const char* name;
-        Limits limits;
-        bool plays;
-        const char* limitNamed;
-    };
-    const Row rows[] = {
+    const LimitsRow rows[] = {
         // Left a malloc arena each, the threads took more than this, and fontconfig failed.
         {"an address space of 135 MB", {135 * MiB, 8 * MiB}, true, nullptr},
         {"an address space of 200 MB", {200 * MiB, 8 * MiB}, true, nullptr},
@@ -725,6 +729,20 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
          {10 * GiB, 8 * GiB},
          false,
          "(ulimit -s)"},
+    };
+    for (const LimitsRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        RunUnderLimits(row);
+    }
+}
+
+// A process limit counts the user's processes; root's own do not count, so these run as nobody.
+TEST(ProgramUnderLimits, aProcessLimitAsNobodyStopsItsThreadsAndIsNamedInOneLine) {
+    if (Sanitized)
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit in these address spaces";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as nobody";
+    const LimitsRow rows[] = {
         {"a limit of 3 processes: threads cannot start",
          {RLIM_INFINITY, 8 * MiB, 3},
          false,
@@ -734,71 +752,70 @@ TEST(ProgramUnderLimits, eitherPaintsAndPlaysUntilEndedOrSaysWhichLimitInOneLine
          false,
          "the limit of 3 processes (ulimit -u)"},
     };
-    for (const Row& row : rows) {
+    for (const LimitsRow& row : rows) {
         SCOPED_TRACE(row.name);
-        if (row.limits.processes != RLIM_INFINITY && ::geteuid() != 0) {
-            std::cout << "passed over, needs root to run as nobody: " << row.name << std::endl;
-            continue;
+        RunUnderLimits(row);
+    }
+}
+
+void RunUnderLimits(const LimitsRow& row) {
+    TempFolder folder;
+    CopyExampleWordList(folder.path());
+    QString programFile = QStringLiteral(RAAD_PROGRAM);
+    QString testsFile = QCoreApplication::applicationFilePath();
+    if (row.limits.processes != RLIM_INFINITY) {
+        // Nobody may not reach the build folder (a home folder, say): run copies from here.
+        namespace fs = std::filesystem;
+        const fs::perms open = fs::perms::owner_all | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec;
+        fs::permissions(folder.path(), open);
+        for (QString* file : {&programFile, &testsFile}) {
+            const fs::path copy = folder.path() / fs::path(file->toStdString()).filename();
+            fs::copy_file(file->toStdString(), copy);
+            fs::permissions(copy, open);
+            *file = QString::fromStdString(copy.string());
         }
-        TempFolder folder;
-        std::filesystem::copy_file(RAAD_EXAMPLES "/Lexiwoord.txt", folder.path() / "Lexiwoord.txt");
-        QString programFile = QStringLiteral(RAAD_PROGRAM);
-        QString testsFile = QCoreApplication::applicationFilePath();
-        if (row.limits.processes != RLIM_INFINITY) {
-            // Nobody may not reach the build folder (a home folder, say): run copies from here.
-            namespace fs = std::filesystem;
-            const fs::perms open = fs::perms::owner_all | fs::perms::group_read |
-                                   fs::perms::group_exec | fs::perms::others_read |
-                                   fs::perms::others_exec;
-            fs::permissions(folder.path(), open);
-            for (QString* file : {&programFile, &testsFile}) {
-                const fs::path copy = folder.path() / fs::path(file->toStdString()).filename();
-                fs::copy_file(file->toStdString(), copy);
-                fs::permissions(copy, open);
-                *file = QString::fromStdString(copy.string());
-            }
+    }
+    {
+        SCOPED_TRACE("the program");
+        QProcess program;
+        program.setChildProcessModifier(Limited(row.limits));
+        program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        program.setProcessEnvironment(Headless());
+        program.start(programFile, {});
+        if (row.plays) {
+            ASSERT_TRUE(WaitUntilQuiet(program.processId()))
+                << program.readAllStandardError().toStdString();
+            ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
         }
-        {
-            SCOPED_TRACE("the program");
-            QProcess program;
-            program.setChildProcessModifier(Limited(row.limits));
-            program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
-            program.setProcessEnvironment(Headless());
-            program.start(programFile, {});
-            if (row.plays) {
-                ASSERT_TRUE(WaitUntilQuiet(program.processId()))
-                    << program.readAllStandardError().toStdString();
-                ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-            }
-            ASSERT_TRUE(program.waitForFinished(10000)) << "left running";
-            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(program.exitCode(), row.plays ? 0 : 1);
-            const std::vector<std::string> lines = Lines(program.readAllStandardError());
-            if (row.plays) {
-                EXPECT_TRUE(lines.empty()) << lines.front();
-            } else {
-                ASSERT_EQ(lines.size(), 1u);
-                EXPECT_EQ(lines[0].rfind("raadhetwoord: cannot start its threads: ", 0), 0u)
-                    << lines[0];
-                EXPECT_NE(lines[0].find(row.limitNamed), std::string::npos) << lines[0];
-            }
+        ASSERT_TRUE(program.waitForFinished(10000)) << "left running";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), row.plays ? 0 : 1);
+        const std::vector<std::string> lines = Lines(program.readAllStandardError());
+        if (row.plays) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].rfind("raadhetwoord: cannot start its threads: ", 0), 0u)
+                << lines[0];
+            EXPECT_NE(lines[0].find(row.limitNamed), std::string::npos) << lines[0];
         }
-        {
-            SCOPED_TRACE("its window, read back");
-            QProcess child;
-            child.setChildProcessModifier(Limited(row.limits));
-            StartChildHelper(child, "paintsThePictureAndPlaysUntilEnded", Headless(), {},
-                             testsFile);
-            if (row.plays) {
-                ASSERT_TRUE(WaitUntilQuiet(child.processId()))
-                    << child.readAllStandardError().toStdString();
-                ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
-            }
-            ASSERT_TRUE(child.waitForFinished(10000)) << "left running";
-            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(child.exitCode(), row.plays ? 0 : 1);
-            EXPECT_EQ(child.readAllStandardOutput().contains("frame: the picture\n"), row.plays);
+    }
+    {
+        SCOPED_TRACE("its window, read back");
+        QProcess child;
+        child.setChildProcessModifier(Limited(row.limits));
+        StartChildHelper(child, "paintsThePictureAndPlaysUntilEnded", Headless(), {}, testsFile);
+        if (row.plays) {
+            ASSERT_TRUE(WaitUntilQuiet(child.processId()))
+                << child.readAllStandardError().toStdString();
+            ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
         }
+        ASSERT_TRUE(child.waitForFinished(10000)) << "left running";
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), row.plays ? 0 : 1);
+        EXPECT_EQ(child.readAllStandardOutput().contains("frame: the picture\n"), row.plays);
     }
 }
 
