@@ -33,7 +33,10 @@ public:
 };
 
 // The word list's error, with the box's words for a screen reader of what is wrong.
-class UnreadableWordList : public EInOutError, public ErrorBoxDescription {
+// Copyable, as everything thrown must be.
+// clang-format off
+class UnreadableWordList : public EInOutError, public ErrorBoxDescription { // clazy:exclude=copyable-polymorphic
+    // clang-format on
 public:
     UnreadableWordList(const EInOutError& error, const QString& problem)
         : EInOutError(error), ErrorBoxDescription(problem) {}
