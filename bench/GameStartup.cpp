@@ -1,18 +1,8 @@
-// The game's own start-up, as window/main.cpp runs it, ending after the first paint.
-#include "Application.h"
+// The game's own start-up, the one window/main.cpp runs, ending after the first paint.
 #include "FirstPaint.h"
-#include "Fonts.h"
-#include "FormLayout.h"
-#include "MainIcon.h"
-#include "StartUpWork.h"
+#include "RunTheGame.h"
 #include "TForm1.h"
 
 int main(int argc, char** argv) {
-    StartUpWork work(QString::fromLatin1(BackgroundPicture));
-    TApplication application(argc, argv, MainIcon);
-    work.WaitForFonts();
-    KeepOnlyTheFacesInUse();
-    TForm1 form;
-    FirstPaint probe(&form);
-    return Application->Run(&form);
+    return RunTheGame(argc, argv, [](TForm1& form) { (new FirstPaint(&form))->setParent(&form); });
 }

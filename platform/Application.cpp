@@ -6,6 +6,7 @@
 #include "EndSignals.h"
 #include "Fonts.h"
 #include "MessageBox.h"
+#include "SayOnTerminal.h"
 
 #include <QGlobalStatic>
 #include <QIcon>
@@ -39,8 +40,7 @@ void ExitUnlessADisplayIsNamed() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return;
-    std::fprintf(stderr, "%s: no display; set DISPLAY or WAYLAND_DISPLAY\n",
-                 program_invocation_short_name);
+    SayOnTerminal("no display; set DISPLAY or WAYLAND_DISPLAY");
     // No static destructors: threads that main started may still be running.
     std::_Exit(1);
 }
@@ -105,12 +105,10 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
             missing = MissingPlugin();
         }
         if (missing.isEmpty())
-            std::fprintf(stderr, "%s: cannot connect to the display (%s)\n",
-                         program_invocation_short_name, qPrintable(DisplaySettings()));
+            SayOnTerminal("cannot connect to the display (%s)", qPrintable(DisplaySettings()));
         else
-            std::fprintf(stderr, "%s: cannot load %s (%s)\n", program_invocation_short_name,
-                         qPrintable(PluginAndPackage(missing)), qPrintable(DisplaySettings()));
-        std::fflush(stderr);
+            SayOnTerminal("cannot load %s (%s)", qPrintable(PluginAndPackage(missing)),
+                          qPrintable(DisplaySettings()));
         // Not abort(): no core file, and nothing of the half-made application runs.
         std::_Exit(1);
     }
@@ -170,9 +168,7 @@ void AfterStartMessage(QtMsgType type, const QMessageLogContext& context, const 
         handlerBeforeStart(type, context, text);
         return;
     }
-    std::fprintf(stderr, "%s: %s (%s)\n", program_invocation_short_name,
-                 qPrintable(text.simplified()), qPrintable(DisplaySettings()));
-    std::fflush(stderr);
+    SayOnTerminal("%s (%s)", qPrintable(text.simplified()), qPrintable(DisplaySettings()));
     std::_Exit(1);
 }
 
@@ -189,9 +185,8 @@ void ReleaseStartMessages() {
     // Qt found another plugin: one line says which one is missing, in place of
     // Qt's advice and of the errors of a connection that was never to be.
     if (!missing.isEmpty()) {
-        std::fprintf(stderr, "%s: %s is not installed; running on %s\n",
-                     program_invocation_short_name, qPrintable(PluginAndPackage(missing)),
-                     qPrintable(QGuiApplication::platformName()));
+        SayOnTerminal("%s is not installed; running on %s", qPrintable(PluginAndPackage(missing)),
+                      qPrintable(QGuiApplication::platformName()));
         return;
     }
     for (const HeldMessage& message : messages) {

@@ -1,13 +1,13 @@
 #include "Fonts.h"
 
 #include "AnsiCodePage.h"
+#include "LayoutFace.h"
+#include "SayOnTerminal.h"
 
 #include <QFont>
 #include <QGuiApplication>
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <memory>
@@ -19,15 +19,6 @@
 #include <vector>
 
 namespace {
-
-// The Windows faces the layout may name, each with its free look-alike.
-constexpr const char* WindowsFaces[][2] = {
-    {"Comic Sans MS", "Comic Neue"},
-    {"MS Sans Serif", "DejaVu Sans"},
-};
-
-// The face the layout names.
-constexpr const char* LayoutFace = "Comic Sans MS";
 
 // Qt's own default family on a desktop that names none.
 constexpr const char* QtDefaultFamily = "Sans Serif";
@@ -299,16 +290,16 @@ bool CopyAndCheck(Choice& choice) {
 } // namespace
 
 void InstallFontSubstitutes() {
-    for (const auto& [windows, free] : WindowsFaces)
-        QFont::insertSubstitution(QString::fromLatin1(windows), QString::fromLatin1(free));
+    for (const WindowsFace& face : WindowsFaces)
+        QFont::insertSubstitution(QString::fromLatin1(face.windows),
+                                  QString::fromLatin1(face.lookAlike));
 }
 
 void ReportMissingFonts() {
     const FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetSystem);
     if (fonts && fonts->nfont > 0)
         return;
-    std::fprintf(stderr, "%s: no fonts found; install fonts-comic-neue and fontconfig\n",
-                 program_invocation_short_name);
+    SayOnTerminal("no fonts found; install fonts-comic-neue and fontconfig");
 }
 
 namespace {

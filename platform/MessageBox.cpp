@@ -1,7 +1,9 @@
 #include "MessageBox.h"
 
+#include "BoxFitsItsText.h"
 #include "CloseWhenWindowGone.h"
 #include "Edit.h"
+#include "KeepsTheKeyboard.h"
 #include "PlaceOnShow.h"
 #include "WindowFrame.h"
 #include "WindowGeometry.h"
@@ -13,41 +15,12 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
-#include <algorithm>
 
 namespace {
-
-// A compositor gives the keyboard to whichever window is clicked, also to the
-// window that an open box blocks, where no key does anything; as under X11,
-// the box then asks for the activation itself.
-class KeepsTheKeyboard : public QObject {
-public:
-    KeepsTheKeyboard(QWidget& box, QWidget& behind) : QObject(&box), box_(box) {
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
-                [this, blocked = behind.windowHandle()](QWindow* focused) {
-                    if (focused == blocked && box_.isVisible())
-                        QMetaObject::invokeMethod(
-                            this, [this] { Activate(); }, Qt::QueuedConnection);
-                });
-    }
-
-private:
-    void Activate() {
-        // A compositor without xdg-activation refuses, and Qt would warn of it each time.
-        const QtMessageHandler before =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        box_.activateWindow();
-        qInstallMessageHandler(before);
-    }
-
-    QWidget& box_;
-};
 
 class PlatformMessageBox : public QMessageBox {
 public:
@@ -108,7 +81,7 @@ protected:
         QMessageBox::showEvent(event);
         if (event->spontaneous())
             return;
-        FitToText();
+        FitBoxToText(*this);
         PlaceOnShow(*this, [size = size()](QRect available, QMargins frame, qreal scale) {
             return QRect(CentredClientPosition(available, frame, size, scale), size);
         });
@@ -121,23 +94,6 @@ private:
             if (window != this && window->isVisible() && !qobject_cast<QDialog*>(window))
                 return window;
         return nullptr;
-    }
-
-    void FitToText() {
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (!label)
-            return;
-        label->setWordWrap(false);
-        const int natural = label->sizeHint().width();
-        const int width = std::min(natural, WrapWidth(screen()->geometry().width()));
-        label->setWordWrap(true);
-        label->setFixedWidth(width);
-        layout()->invalidate();
-        layout()->activate();
-        const int boxWidth = layout()->totalMinimumSize().width();
-        setFixedSize(boxWidth, layout()->hasHeightForWidth()
-                                   ? layout()->totalHeightForWidth(boxWidth)
-                                   : layout()->totalMinimumSize().height());
     }
 
     bool escapeDismisses_;
@@ -178,8 +134,4 @@ void ShowErrorBox(const QString& title, const QString& text, const QString& desc
     ok->setAccessibleDescription(description);
     box.setDefaultButton(ok);
     box.Run();
-}
-
-int WrapWidth(int screenWidth) {
-    return screenWidth / 2;
 }

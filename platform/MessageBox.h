@@ -41,6 +41,3 @@ public:
 
 // The error's box description; empty where it carries none.
 QString ErrorBoxDescriptionOf(const std::exception& error);
-
-// The width at which a box wraps its text on a screen that wide.
-int WrapWidth(int screenWidth);

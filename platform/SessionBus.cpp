@@ -1,5 +1,7 @@
 #include "SessionBus.h"
 
+#include "SayOnTerminal.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -271,8 +273,7 @@ void LeaveASilentSessionBus() {
     if (address.empty())
         return;
     if (ProbeBus(address, SessionBusDeadline) == BusAnswer::Silent) {
-        std::fprintf(stderr, "%s: the session bus does not answer; running without it\n",
-                     program_invocation_short_name);
+        SayOnTerminal("the session bus does not answer; running without it");
         ::setenv("DBUS_SESSION_BUS_ADDRESS", NoSessionBus, 1);
     }
 }

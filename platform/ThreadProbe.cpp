@@ -1,8 +1,9 @@
 #include "ThreadProbe.h"
 
+#include "SayOnTerminal.h"
+
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -54,22 +55,19 @@ bool StackFits(std::size_t stack) {
 }
 
 [[noreturn]] void ExitForThreads(int error, std::size_t stack, bool stackFits) {
-    const char* name = program_invocation_short_name;
     rlimit processes{};
     const long long addressSpace = LimitMiB(RLIMIT_AS);
     if (addressSpace >= 0 && !stackFits) {
-        std::fprintf(stderr,
-                     "%s: cannot start its threads: %d stacks of %zu MiB (ulimit -s) do not fit "
-                     "in the address-space limit of %lld MiB (ulimit -v)\n",
-                     name, ThreadsAtOnce, stack >> 20, addressSpace);
+        SayOnTerminal("cannot start its threads: %d stacks of %zu MiB (ulimit -s) do not fit "
+                      "in the address-space limit of %lld MiB (ulimit -v)",
+                      ThreadsAtOnce, stack >> 20, addressSpace);
     } else if (error == EAGAIN && getrlimit(RLIMIT_NPROC, &processes) == 0 &&
                processes.rlim_cur != RLIM_INFINITY) {
-        std::fprintf(stderr,
-                     "%s: cannot start its threads: the limit of %llu processes (ulimit -u) "
-                     "is reached\n",
-                     name, static_cast<unsigned long long>(processes.rlim_cur));
+        SayOnTerminal("cannot start its threads: the limit of %llu processes (ulimit -u) "
+                      "is reached",
+                      static_cast<unsigned long long>(processes.rlim_cur));
     } else {
-        std::fprintf(stderr, "%s: cannot start its threads: %s\n", name, std::strerror(error));
+        SayOnTerminal("cannot start its threads: %s", std::strerror(error));
     }
     std::_Exit(1);
 }

@@ -1,5 +1,6 @@
 #include "FormLayout.h"
 
+#include "LayoutFace.h"
 #include "TForm1.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ constexpr WindowRow Window{
     .color = Purple,
 };
 
-// Sizes are em heights in pixels; every control font has the face below.
+// Sizes are em heights in pixels; every control font has the face LayoutFace.
 struct FontSpec {
     int pixels = 0;
     bool bold = false;
@@ -53,7 +54,6 @@ struct FontSpec {
     bool purple = false;
 };
 
-constexpr const char* LayoutFace = "Comic Sans MS";
 constexpr FontSpec LetterFont{.pixels = 19, .bold = true};
 constexpr FontSpec LabelFont{.pixels = 19};
 constexpr FontSpec TitleFont{.pixels = 32, .bold = true, .underline = true};

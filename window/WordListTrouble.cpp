@@ -1,10 +1,9 @@
 #include "WordListTrouble.h"
 
 #include "InOutError.h"
+#include "SayOnTerminal.h"
 #include "WordListFile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -18,11 +17,9 @@ std::optional<std::string> CurrentFolder() {
 
 void ReportUnreadableWordList(const EInOutError& error) {
     const std::string folder = CurrentFolder().value_or("the current folder");
-    const char* name = program_invocation_short_name;
     if (error.ErrorCode == FileNotFound)
-        std::fprintf(stderr, "%s: %s not found in %s; start the game in the folder that holds %s\n",
-                     name, WordListFileName, folder.c_str(), WordListFileName);
+        SayOnTerminal("%s not found in %s; start the game in the folder that holds %s",
+                      WordListFileName, folder.c_str(), WordListFileName);
     else
-        std::fprintf(stderr, "%s: cannot read %s in %s: %s\n", name, WordListFileName,
-                     folder.c_str(), error.what());
+        SayOnTerminal("cannot read %s in %s: %s", WordListFileName, folder.c_str(), error.what());
 }

@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "BoxFitsItsText.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -9,6 +9,7 @@
 #include "DesktopTheme.h"
 #include "Fonts.h"
 #include "FormLayout.h"
+#include "LayoutFace.h"
 #include "MessageBox.h"
 #include "StartUpWork.h"
 #include "TForm1.h"
@@ -46,7 +47,7 @@ void PrintFaces(const char* label, const QFont& font, const QString& text) {
 }
 
 QFont LayoutFont(int pixels, bool bold) {
-    QFont font(QStringLiteral("Comic Sans MS"));
+    QFont font(QString::fromLatin1(LayoutFace));
     font.setPixelSize(pixels);
     font.setBold(bold);
     font.setStyleStrategy(QFont::NoFontMerging);

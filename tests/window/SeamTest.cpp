@@ -1,3 +1,4 @@
+#include "BoxFitsItsText.h"
 #include "Form.h"
 #include "MessageBox.h"
 #include "MessageBoxes.h"
