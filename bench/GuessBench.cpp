@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "BoxesView.h"
 #include "Guess.h"
+#include "Handlers.h"
 #include "TForm1.h"
 #include "WordChoice.h"
 

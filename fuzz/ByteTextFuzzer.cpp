@@ -2,7 +2,6 @@
 // bytes, and any text encodes to one byte per code point; the clipboard's
 // UTF-8, converted piece by piece, reads as the whole converted at once.
 #include "AnsiCodePage.h"
-#include "ClipboardText.h"
 
 #include <cstddef>
 #include <cstdint>

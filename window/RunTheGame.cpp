@@ -76,6 +76,7 @@ int RunTheGame(int argc, char** argv, const std::function<void(TForm1&)>& before
     KeepOnlyTheFacesInUse();
     ReportMissingFonts();
     TForm1 form;
+    form.Achtergrond->SetPictureSource(TakeStartUpPicture);
     if (beforeRun)
         beforeRun(form);
     return Application->Run(&form);

@@ -5,6 +5,7 @@
 #include "EndSignals.h"
 #include "FormLayout.h"
 #include "Guess.h"
+#include "Handlers.h"
 #include "InOutError.h"
 #include "MessageBox.h"
 #include "SpokenTexts.h"

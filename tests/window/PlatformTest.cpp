@@ -2,6 +2,7 @@
 #include "Button.h"
 #include "Edit.h"
 #include "Form.h"
+#include "Handlers.h"
 #include "Image.h"
 #include "JpegDecoder.h"
 #include "MessageBox.h"

@@ -44,6 +44,7 @@ TEST(StartUpWork, handsThePictureControlWhatItsWorkerDecoded) {
         work.WaitForFonts();
         TImage image(nullptr);
         image.SetJpegResource(row.resource);
+        image.SetPictureSource(TakeStartUpPicture);
         EXPECT_EQ(image.Picture().size(), row.size);
         EXPECT_FALSE(TakeStartUpPicture(row.resource)) << "the control has taken it";
     }
@@ -68,7 +69,14 @@ class WindowAfterStartUpWork : public WindowFixture {};
 TEST_F(WindowAfterStartUpWork, drawsTheWorkersPhotographWholeInItsFirstFrame) {
     StartUpWork work(Photograph);
     work.WaitForFonts();
-    StartWith("kaas");
+    // As main does: the picture handed to the form before it is first shown.
+    folder_.Write("Lexiwoord.txt", OneWordList("kaas"));
+    GameState = {};
+    form_ = std::make_unique<TForm1>();
+    form_->Achtergrond->SetPictureSource(TakeStartUpPicture);
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     const QImage frame = form_->grab().toImage();
     EXPECT_FALSE(TakeStartUpPicture(Photograph)) << "the first paint took the worker's picture";
     const QImage decoded = DecodeJpegResource(Photograph);

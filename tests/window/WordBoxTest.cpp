@@ -3,6 +3,7 @@
 #include "ClipboardText.h"
 #include "Edit.h"
 #include "FormView.h"
+#include "Handlers.h"
 #include "MessageBox.h"
 #include "MessageBoxes.h"
 #include "WindowFixture.h"

@@ -2,13 +2,12 @@
 
 #include <QApplication>
 #include <exception>
-#include <functional>
 
 class QSocketNotifier;
 
 // The program's application object: its title comes from the program file,
 // and an error that escapes an event handler is shown in the error box while
-// the event loop goes on.
+// the event loop goes on (it installs the handlers' error sink, see RunHandler).
 //
 // Qt is given the program's name only, never the arguments, so no command-line
 // option chooses a plugin, style or style sheet. Without a display the process
@@ -41,7 +40,3 @@ private:
 };
 
 extern TApplication* Application;
-
-// Runs an event handler; an error escaping it goes to Application->HandleException.
-// Edit box texts that the handler writes show when it ends (see EditTextBatch).
-void RunHandler(const std::function<void()>& handler);

@@ -2,10 +2,9 @@
 
 #include "AnsiCodePage.h"
 #include "ApplicationTitle.h"
-#include "Edit.h"
 #include "EndSignals.h"
 #include "Fonts.h"
-#include "MessageBox.h"
+#include "Handlers.h"
 #include "SayOnTerminal.h"
 
 #include <QGlobalStatic>
@@ -206,12 +205,14 @@ TApplication::TApplication(int& argc, char** argv, const char* const* mainIcon)
     if (mainIcon)
         setWindowIcon(QIcon(QPixmap(mainIcon)));
     InstallFontSubstitutes();
+    InstallErrorSink([this](const std::exception_ptr& error) { HandleException(error); });
     // No applicationDisplayName on purpose: Qt would append it to every window title.
     EndOnSignals();
 }
 
 TApplication::~TApplication() {
     StopEndingOnSignals();
+    InstallErrorSink(nullptr);
     Application = nullptr;
 }
 
@@ -253,20 +254,7 @@ void TApplication::HandleException(const std::exception_ptr& error) {
         exit(0);
         return;
     }
-    std::string message;
-    QString description;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::bad_alloc&) {
-        // The run-time library's own words, not the C++ class name.
-        message = "Out of memory";
-    } catch (const std::exception& e) {
-        message = e.what();
-        description = ErrorBoxDescriptionOf(e);
-    } catch (...) {
-        message = "Unknown error";
-    }
-    ShowErrorBox(Title, DecodeAnsi(ErrorBoxText(message)), description);
+    ShowErrorOf(Title, error);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -276,17 +264,4 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         HandleException(std::current_exception());
         return false;
     }
-}
-
-void RunHandler(const std::function<void()>& handler) {
-    try {
-        const EditTextBatch batch;
-        handler();
-    } catch (...) {
-        if (!Application)
-            throw;
-        Application->HandleException(std::current_exception());
-    }
-    // The boxes show what the handler left in them, each laid out once.
-    ShowPendingEditTexts();
 }

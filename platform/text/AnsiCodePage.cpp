@@ -1,5 +1,6 @@
 #include "AnsiCodePage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -53,4 +54,31 @@ std::string EncodeAnsi(const QString& text) {
         }
     }
     return bytes;
+}
+
+namespace {
+
+bool IsAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+} // namespace
+
+std::size_t AppendAnsiFromUtf8(std::string& out, QByteArrayView utf8) {
+    const std::size_t before = out.size();
+    qsizetype from = 0;
+    while (from < utf8.size()) {
+        qsizetype to = std::min(utf8.size(), from + AnsiPieceBytes);
+        // A piece ends between characters, never inside one's continuation bytes.
+        while (to < utf8.size() && (static_cast<unsigned char>(utf8[to]) & 0xC0) == 0x80)
+            ++to;
+        const QByteArrayView piece = utf8.sliced(from, to - from);
+        if (IsAscii(piece))
+            out.append(piece.data(), static_cast<std::size_t>(piece.size()));
+        else
+            out += EncodeAnsi(QString::fromUtf8(piece));
+        from = to;
+    }
+    return out.size() - before;
 }

@@ -15,8 +15,9 @@
 // nothing with the GUI thread but its one future.
 //
 // Begin it first thing in main, before the application object; wait for the
-// fonts and apply the desktop's look before the first widget; the picture
-// control takes the picture at its first paint. At the latest, the destructor
+// fonts and apply the desktop's look before the first widget; hand
+// TakeStartUpPicture to the picture control, which takes the picture at its
+// first paint. At the latest, the destructor
 // waits for all three.
 class StartUpWork {
 public:

@@ -1,9 +1,9 @@
 #include "Edit.h"
 
 #include "AnsiCodePage.h"
-#include "Application.h"
 #include "ClipboardText.h"
 #include "EditMenu.h"
+#include "Handlers.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "ForeignSelection.h"
 
-#include "Application.h"
+#include "Handlers.h"
 #include "WindowSystem.h"
 
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
 #include "Image.h"
 
 #include "JpegDecoder.h"
-#include "StartUpWork.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -16,7 +16,8 @@ const QImage& TImage::Picture() {
     if (!decoded_) {
         decoded_ = true;
         try {
-            std::optional<QImage> early = TakeStartUpPicture(resource_);
+            const PictureSource source = std::exchange(source_, nullptr);
+            std::optional<QImage> early = source ? source(resource_) : std::nullopt;
             picture_ = early ? std::move(*early) : DecodeJpegResource(resource_);
         } catch (const std::runtime_error&) {
             // A broken picture leaves the control empty; the game does not need it.
