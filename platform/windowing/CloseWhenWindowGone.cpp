@@ -46,10 +46,9 @@ bool CloseWhenWindowGone::XcbEvent(std::uint8_t type, const xcb_generic_event_t&
         const bool unmapped =
             type == XCB_UNMAP_NOTIFY &&
             static_cast<const xcb_unmap_notify_event_t*>(message)->window == window_;
-        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
         // A window manager gives up a window that another program unmaps: it takes its state.
-        const bool stateChanged = type == XCB_PROPERTY_NOTIFY && property->window == window_ &&
-                                  property->atom == wmState_;
+        const bool stateChanged = IsPropertyChange(
+            type, *static_cast<const xcb_generic_event_t*>(message), window_, wmState_);
         if (unmapped || stateChanged)
             QMetaObject::invokeMethod(
                 widget_,

@@ -143,10 +143,7 @@ public:
 
 protected:
     bool XcbEvent(std::uint8_t type, const xcb_generic_event_t& event) override {
-        if (type != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(&event);
-        if (property->window == id_ && property->atom == atom_)
+        if (IsPropertyChange(type, event, id_, atom_))
             QMetaObject::invokeMethod(
                 this,
                 [this] {
@@ -175,10 +172,7 @@ public:
 
 protected:
     bool XcbEvent(std::uint8_t type, const xcb_generic_event_t& event) override {
-        if (type != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(&event);
-        if (property->window == id_ && property->atom == atom_)
+        if (IsPropertyChange(type, event, id_, atom_))
             loop_.quit();
         return false;
     }

@@ -16,6 +16,14 @@ XcbEventFilter::~XcbEventFilter() {
     QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
+bool IsPropertyChange(std::uint8_t type, const xcb_generic_event_t& event, xcb_window_t window,
+                      xcb_atom_t atom) {
+    if (type != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+    return property.window == window && property.atom == atom;
+}
+
 bool XcbEventFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t")
         return false;

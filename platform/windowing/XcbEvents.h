@@ -7,6 +7,10 @@
 // Qt's own connection to the X server; none elsewhere (Wayland or offscreen, say).
 xcb_connection_t* X11Connection();
 
+// Whether an event of the given type tells that window's property atom changed.
+bool IsPropertyChange(std::uint8_t type, const xcb_generic_event_t& event, xcb_window_t window,
+                      xcb_atom_t atom);
+
 // Sees every X event that Qt receives, for as long as it exists; under X11 only.
 class XcbEventFilter : public QAbstractNativeEventFilter {
 public:
