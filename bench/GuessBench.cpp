@@ -40,7 +40,7 @@ Text WordOf(std::int64_t n, char letter = 'a') {
 // as a hit or a new word does in play.
 void GuessThroughTheWordBox(benchmark::State& state) {
     TForm1* form = Window();
-    FormView view(*form);
+    ControlsView view(*form);
     const Text words[] = {WordOf(state.range(0), 'a'), WordOf(state.range(0), 'c')};
     const char letters[] = {'a', 'c'};
     view.SetWordBoxText(Text(words[0].size(), '.'));
@@ -56,7 +56,7 @@ BENCHMARK(GuessThroughTheWordBox)->RangeMultiplier(10)->Range(10, 10000000);
 
 void ShowMaskThroughTheWordBox(benchmark::State& state) {
     TForm1* form = Window();
-    FormView view(*form);
+    ControlsView view(*form);
     const Text words[] = {WordOf(state.range(0)), WordOf(state.range(0) - 1)};
     std::size_t round = 0;
     for (auto _ : state) {

@@ -3,7 +3,7 @@
 #include "Application.h"
 #include "DesktopTheme.h"
 #include "Fonts.h"
-#include "FormLayout.h"
+#include "Layout.h"
 #include "MainIcon.h"
 #include "SessionBus.h"
 #include "StartUpWork.h"

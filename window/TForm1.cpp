@@ -1,9 +1,9 @@
 #include "TForm1.h"
 
-#include "Accessible.h"
+#include "AccessibleForm.h"
 #include "Application.h"
 #include "EndSignals.h"
-#include "FormLayout.h"
+#include "Layout.h"
 #include "Guess.h"
 #include "Handlers.h"
 #include "InOutError.h"

@@ -3,7 +3,7 @@
 #include "Button.h"
 #include "Edit.h"
 #include "Form.h"
-#include "FormView.h"
+#include "ControlsView.h"
 #include "GameState.h"
 #include "Image.h"
 #include "Label.h"
@@ -93,7 +93,7 @@ public:
 private:
     void LetterClick(char letter, TButton* own);
 
-    FormView view_;
+    ControlsView view_;
 };
 
 // The one main window, valid from the start of its construction to its end.

@@ -8,7 +8,7 @@
 #include "Application.h"
 #include "DesktopTheme.h"
 #include "Fonts.h"
-#include "FormLayout.h"
+#include "Layout.h"
 #include "LayoutFace.h"
 #include "MessageBox.h"
 #include "StartUpWork.h"

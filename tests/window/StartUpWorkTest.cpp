@@ -1,5 +1,5 @@
 #include "StartUpWork.h"
-#include "FormLayout.h"
+#include "Layout.h"
 #include "Image.h"
 #include "JpegDecoder.h"
 #include "WindowFixture.h"

@@ -1,7 +1,7 @@
 // The word box against a plain QLineEdit: every key sequence on a text of any length leaves
 // the same text, caret, selection, clipboard and primary selection, though the box hands
 // Qt only a window of a long text.
-#include "Accessible.h"
+#include "AccessibleForm.h"
 #include "AnsiCodePage.h"
 #include "Edit.h"
 #include "MessageBoxes.h"

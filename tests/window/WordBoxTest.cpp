@@ -2,7 +2,7 @@
 #include "Application.h"
 #include "ClipboardText.h"
 #include "Edit.h"
-#include "FormView.h"
+#include "ControlsView.h"
 #include "Handlers.h"
 #include "MessageBox.h"
 #include "MessageBoxes.h"
@@ -88,7 +88,7 @@ TEST_F(WordBox, showsTheMaskThatTypingAndGuessesLeaveInItsBytes) {
 TEST_F(WordBox, keepsTheTextOfAViewThatIsGoneAndGivesItToTheNextView) {
     StartWith("kaas");
     {
-        FormView view(*form_);
+        ControlsView view(*form_);
         RunHandler([&] {
             view.SetWordBoxText("k.");
             view.SetWordBoxText(view.GetWordBoxText() + 'a');
@@ -97,7 +97,7 @@ TEST_F(WordBox, keepsTheTextOfAViewThatIsGoneAndGivesItToTheNextView) {
     }
     EXPECT_EQ(Word(), "k.a");
     EXPECT_EQ(Shown(), "k.a");
-    FormView next(*form_);
+    ControlsView next(*form_);
     EXPECT_EQ(next.GetWordBoxText(), "k.a");
     TypeIntoTheWordBox("vis");
     EXPECT_EQ(next.GetWordBoxText(), "vis") << "what the player typed is the next read";

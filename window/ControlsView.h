@@ -15,12 +15,12 @@ class TForm1;
 // text as the game last wrote it, and the box shows those bytes without a copy,
 // so a read and a write of the word box cost O(1) unless the player has changed it.
 // Its narrator tells a screen reader what happens.
-class FormView : public GameView, private EditBytesSource {
+class ControlsView : public GameView, private EditBytesSource {
 public:
-    explicit FormView(TForm1& form, const TGameState& state = GameState);
-    ~FormView();
-    FormView(const FormView&) = delete;
-    FormView& operator=(const FormView&) = delete;
+    explicit ControlsView(TForm1& form, const TGameState& state = GameState);
+    ~ControlsView();
+    ControlsView(const ControlsView&) = delete;
+    ControlsView& operator=(const ControlsView&) = delete;
 
     Text GetWordBoxText() override;
     void SetWordBoxText(const Text& text) override;

@@ -1,4 +1,4 @@
-#include "Accessible.h"
+#include "AccessibleForm.h"
 
 #include "AccessibleText.h"
 #include "Announcer.h"

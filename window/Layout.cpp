@@ -1,4 +1,4 @@
-#include "FormLayout.h"
+#include "Layout.h"
 
 #include "LayoutFace.h"
 #include "TForm1.h"

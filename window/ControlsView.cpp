@@ -1,8 +1,8 @@
-#include "FormView.h"
+#include "ControlsView.h"
 
 #include "AnsiCodePage.h"
 #include "EndSignals.h"
-#include "FormLayout.h"
+#include "Layout.h"
 #include "GameInterrupted.h"
 #include "MessageBox.h"
 #include "SpokenTexts.h"
@@ -18,15 +18,15 @@ void Describe(QWidget* control, const QString& description) {
 
 } // namespace
 
-FormView::FormView(TForm1& form, const TGameState& state)
+ControlsView::ControlsView(TForm1& form, const TGameState& state)
     : form_(form), narrator_(form, *this, state) {}
 
-FormView::~FormView() {
+ControlsView::~ControlsView() {
     if (shownIn_)
         shownIn_->Release(this);
 }
 
-Text FormView::GetWordBoxText() {
+Text ControlsView::GetWordBoxText() {
     TEdit& box = *form_.TeRadenWoord;
     if (box.Revision() != wordBoxRevision_) {
         // The box's bytes move over; the box reads them back from here.
@@ -37,7 +37,7 @@ Text FormView::GetWordBoxText() {
     return wordBox_;
 }
 
-void FormView::SetWordBoxText(const Text& text) {
+void ControlsView::SetWordBoxText(const Text& text) {
     // A long mask is written one dot at a time: each write looks whether to stop.
     if (EndSignalled())
         throw GameInterrupted();
@@ -48,22 +48,22 @@ void FormView::SetWordBoxText(const Text& text) {
     wordBoxRevision_ = shownIn_->Revision();
 }
 
-void FormView::SetScoreBoxText(const Text& text) {
+void ControlsView::SetScoreBoxText(const Text& text) {
     form_.Scorebox->SetTextBytes(std::string(text));
 }
 
-void FormView::SetFaultBoxText(const Text& text) {
+void ControlsView::SetFaultBoxText(const Text& text) {
     form_.AantalFouten->SetTextBytes(std::string(text));
 }
 
-void FormView::ShowInformation(const Text& text, TMessageButton button) {
+void ControlsView::ShowInformation(const Text& text, TMessageButton button) {
     narrator_.BeforeMessage();
     const QString message = DecodeAnsi(text);
     ShowInformationBox(message, button == OkButton ? InformationButton::Ok : InformationButton::Yes,
                        SpokenMessage(message));
 }
 
-void FormView::SetButtonFontStyle(TButton* button, TFontStyle style) {
+void ControlsView::SetButtonFontStyle(TButton* button, TFontStyle style) {
     button->SetCaptionStyle(style == fsUnderline ? TButton::CaptionStyle::Underlined
                                                  : TButton::CaptionStyle::Bold);
     // A screen reader says that a letter was tried when the player comes back to
@@ -71,6 +71,6 @@ void FormView::SetButtonFontStyle(TButton* button, TFontStyle style) {
     Describe(button, button->Tried() ? TriedLetter(button->text()) : DesignedDescription(*button));
 }
 
-void FormView::DescribeWordBox() {
+void ControlsView::DescribeWordBox() {
     Describe(form_.TeRadenWoord, WordBoxDescription(form_.TeRadenWoord->TextView()));
 }
