@@ -2,8 +2,8 @@
 
 #include "AnsiCodePage.h"
 #include "EndSignals.h"
-#include "Layout.h"
 #include "GameInterrupted.h"
+#include "Layout.h"
 #include "MessageBox.h"
 #include "SpokenTexts.h"
 #include "TForm1.h"

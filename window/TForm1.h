@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Button.h"
+#include "ControlsView.h"
 #include "Edit.h"
 #include "Form.h"
-#include "ControlsView.h"
 #include "GameState.h"
 #include "Image.h"
 #include "Label.h"

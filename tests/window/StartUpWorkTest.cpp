@@ -1,7 +1,7 @@
 #include "StartUpWork.h"
-#include "Layout.h"
 #include "Image.h"
 #include "JpegDecoder.h"
+#include "Layout.h"
 #include "WindowFixture.h"
 
 #include "TempFolder.h"
