@@ -21,6 +21,9 @@
 // waits for all three.
 class StartUpWork {
 public:
+    // The workers it runs at once, at most; the thread check makes room for them.
+    static constexpr int Workers = 3;
+
     explicit StartUpWork(const QString& jpegResource,
                          std::optional<DesktopPlaces> desktop = std::nullopt);
     ~StartUpWork();
@@ -40,6 +43,7 @@ private:
 
     QString jpegResource_;
     std::optional<DesktopPlaces> desktop_;
+    // One future a worker: a new worker counts in Workers.
     std::future<std::optional<DesktopSettings>> bus_;
     std::future<void> fonts_;
     std::future<QImage> picture_;

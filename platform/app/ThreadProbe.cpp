@@ -1,6 +1,7 @@
 #include "ThreadProbe.h"
 
 #include "SayOnTerminal.h"
+#include "StartUpWork.h"
 
 #include <array>
 #include <cerrno>
@@ -14,9 +15,8 @@
 
 namespace {
 
-// The three start-up workers (session bus, fonts, picture), Qt's X event
-// reader and its D-Bus thread.
-constexpr int ThreadsAtOnce = 5;
+// The start-up workers, Qt's X event reader and its D-Bus thread.
+constexpr int ThreadsAtOnce = StartUpWork::Workers + 2;
 
 std::mutex threadsHeld;
 

@@ -1,6 +1,7 @@
 #include "ClipboardText.h"
 
 #include "AnsiCodePage.h"
+#include "Handlers.h"
 
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -43,7 +44,7 @@ void RequestClipboardUtf8(QClipboard::Mode mode, QObject* context, SelectionDone
         done(TextOf(QGuiApplication::clipboard()->mimeData(mode)));
     else
         ReadForeignSelection(mode == QClipboard::Selection ? "PRIMARY" : "CLIPBOARD", context,
-                             std::move(done));
+                             std::move(done), RunHandler);
 }
 
 void RequestDropUtf8(const QDropEvent& event, QObject* context, SelectionDone done) {
@@ -51,5 +52,5 @@ void RequestDropUtf8(const QDropEvent& event, QObject* context, SelectionDone do
     if (!ReadsForeignSelections() || event.source())
         done(TextOf(event.mimeData()));
     else
-        ReadForeignSelection("XdndSelection", context, std::move(done));
+        ReadForeignSelection("XdndSelection", context, std::move(done), RunHandler);
 }

@@ -1,6 +1,5 @@
 #include "ForeignSelection.h"
 
-#include "Handlers.h"
 #include "WindowSystem.h"
 
 #include <QGuiApplication>
@@ -23,7 +22,8 @@ int readsInFlight = 0; // on the GUI thread only
 // One request: its own connection and window, so that nothing the owner does reaches Qt's.
 class SelectionRead : public QObject {
 public:
-    SelectionRead(QObject* context, SelectionDone done) : QObject(context), done_(std::move(done)) {
+    SelectionRead(QObject* context, SelectionDone done, SelectionStepRunner run)
+        : QObject(context), done_(std::move(done)), run_(run) {
         ++readsInFlight;
     }
     ~SelectionRead() override {
@@ -44,6 +44,7 @@ private:
     void TakeProperty();
 
     SelectionDone done_;
+    SelectionStepRunner run_;
     xcb_connection_t* connection_ = nullptr;
     QSocketNotifier* notifier_ = nullptr;
     QTimer answer_;
@@ -106,8 +107,8 @@ bool SelectionRead::Start(const char* selection) {
 
 void SelectionRead::Drain() {
     const QPointer<SelectionRead> self(this);
-    // A text too big for memory ends the read and says so, as any paste does.
-    RunHandler([&] {
+    // A text too big for memory ends the read, and the runner says so.
+    run_([&] {
         try {
             while (self && !finished_) {
                 const Owned<xcb_generic_event_t> event(xcb_poll_for_event(connection_), &std::free);
@@ -218,13 +219,14 @@ bool ReadsForeignSelections() {
     return OnX11();
 }
 
-void ReadForeignSelection(const char* selection, QObject* context, SelectionDone done) {
+void ReadForeignSelection(const char* selection, QObject* context, SelectionDone done,
+                          SelectionStepRunner run) {
     if (readsInFlight >= SelectionReadsAtOnce) {
         QMetaObject::invokeMethod(
             context, [done = std::move(done)] { done(std::nullopt); }, Qt::QueuedConnection);
         return;
     }
-    auto* read = new SelectionRead(context, std::move(done));
+    auto* read = new SelectionRead(context, std::move(done), run);
     if (!read->Start(selection))
         // Later, as an answer would come, so that done never runs inside its caller.
         QTimer::singleShot(0, read, [read] { read->Finish(std::nullopt); });
