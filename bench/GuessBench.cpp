@@ -7,6 +7,7 @@
 #include "Handlers.h"
 #include "TForm1.h"
 #include "WordChoice.h"
+#include "WordListFile.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -19,7 +20,7 @@ TForm1* Window() {
         const auto folder = std::filesystem::temp_directory_path() / "raad-bench-guess";
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
-        std::ofstream("Lexiwoord.txt") << "kaas\n";
+        std::ofstream(WordListFileName) << "kaas\n";
         auto* window = new TForm1;
         window->show();
         return window;

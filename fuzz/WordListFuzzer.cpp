@@ -39,7 +39,7 @@ public:
         if (!::mkdtemp(pattern.data()))
             std::abort();
         folder_ = pattern;
-        path_ = (folder_ / "Lexiwoord.txt").string();
+        path_ = (folder_ / WordListFileName).string();
     }
     FuzzFile(const FuzzFile&) = delete;
     FuzzFile& operator=(const FuzzFile&) = delete;

@@ -47,8 +47,7 @@ bool CloseWhenWindowGone::XcbEvent(std::uint8_t type, const xcb_generic_event_t&
             type == XCB_UNMAP_NOTIFY &&
             static_cast<const xcb_unmap_notify_event_t*>(message)->window == window_;
         // A window manager gives up a window that another program unmaps: it takes its state.
-        const bool stateChanged = IsPropertyChange(
-            type, *static_cast<const xcb_generic_event_t*>(message), window_, wmState_);
+        const bool stateChanged = IsPropertyChange(type, event, window_, wmState_);
         if (unmapped || stateChanged)
             QMetaObject::invokeMethod(
                 widget_,
