@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "DesktopSettings.h"
+
 #include <optional>
 
-class QDBusConnection;
 class QScreen;
 
 // On GNOME, Qt would load the GTK 3 platform theme, which costs a start-up
@@ -13,25 +12,6 @@ class QScreen;
 // message boxes and the text cursor's blink. The program picks Qt's own GNOME
 // theme instead (the same icons, button texts and dialog layout) and reads
 // those settings itself, without GTK.
-
-// GTK's settings as the desktop gives them; empty where it gives none.
-struct DesktopSettings {
-    QString themeFromEnvironment; // GTK_THEME, which overrides the rest
-    QString themeName;            // the desktop's gtk-theme, else settings.ini's
-    std::optional<bool> preferDark;
-    bool darkColourScheme = false; // the settings portal's color-scheme is "prefer dark"
-    QString fontName;              // Pango's form: "Cantarell 11"
-    std::optional<bool> cursorBlink;
-    std::optional<int> cursorBlinkTime; // ms of a whole on-off cycle
-    std::optional<int> dragThreshold;   // pixels
-};
-
-// What the program needs of the environment to read the settings, taken on
-// the GUI thread so that a worker reads no variable.
-struct DesktopPlaces {
-    QString gtkTheme;       // GTK_THEME
-    QStringList configDirs; // where GTK looks for gtk-3.0/settings.ini, the user's first
-};
 
 // True where Qt runs on a desktop's display (X11 or Wayland, not offscreen,
 // say): there it loads a desktop theme and its accessibility bridge uses the
@@ -43,16 +23,6 @@ bool DesktopPlatform();
 // nor a platform without one (offscreen, say) decides otherwise, selects Qt's
 // GNOME theme and returns where to read the look. Nothing otherwise.
 std::optional<DesktopPlaces> ChooseDesktopTheme();
-
-// Reads GTK's settings: the settings portal on the session bus (never started
-// for this, and given at most a fifth of a second), then GTK's settings.ini
-// files. Any thread; no widget and no application object needed. Only the
-// values used are taken, each of the type the desktop gives it and at most 256
-// characters long; of a settings file only the first 64 KiB, and only where it
-// is a regular file.
-DesktopSettings ReadDesktopSettings(const DesktopPlaces& places);
-// The same with the portal asked on bus (none where it is not connected).
-DesktopSettings ReadDesktopSettings(const DesktopPlaces& places, const QDBusConnection& bus);
 
 // The largest font, in points, that a desktop setting may give the application on this
 // screen: a line of text a 24th of its height, but never less than GTK's default of 10.
