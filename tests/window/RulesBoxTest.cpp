@@ -11,6 +11,7 @@
 
 namespace {
 
+// The desktop's font as the game's rules box, its longest box, shows it.
 TEST(DesktopTheme, boundsTheDesktopsFontSoThatTheRulesBoxFitsTheScreen) {
     const QFont font = QApplication::font();
     const QScreen* screen = QGuiApplication::primaryScreen();
