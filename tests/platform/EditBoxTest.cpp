@@ -5,6 +5,7 @@
 #include "Handlers.h"
 #include "MessageBox.h"
 #include "MessageBoxes.h"
+#include "ShownTexts.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -21,15 +22,6 @@
 #include <vector>
 
 namespace {
-
-// Every text the widget itself takes, in order.
-QStringList* RecordShownTexts(TEdit& edit) {
-    auto* shown = new QStringList;
-    QObject::connect(&edit, &QLineEdit::textChanged, &edit,
-                     [shown](const QString& text) { shown->append(text); });
-    QObject::connect(&edit, &QObject::destroyed, [shown] { delete shown; });
-    return shown;
-}
 
 TEST(EditBoxText, everyByteReadsBackUnchanged) {
     TEdit edit(nullptr);

@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "MessageBoxes.h"
 #include "SeamWindow.h"
+#include "ShownTexts.h"
 #include "WindowFixture.h"
 
 #include <QClipboard>
@@ -20,15 +21,6 @@
 #include <vector>
 
 namespace {
-
-// Every text the widget itself takes, in order.
-QStringList* RecordShownTexts(TEdit& edit) {
-    auto* shown = new QStringList;
-    QObject::connect(&edit, &QLineEdit::textChanged, &edit,
-                     [shown](const QString& text) { shown->append(text); });
-    QObject::connect(&edit, &QObject::destroyed, [shown] { delete shown; });
-    return shown;
-}
 
 // What the widget looks like, in one pixel format whatever its backing store's.
 QImage Picture(QWidget& widget) {
