@@ -1,5 +1,6 @@
 #include "AnsiCodePage.h"
 
+#include <QByteArray>
 #include <QString>
 #include <gtest/gtest.h>
 #include <string>
@@ -28,6 +29,34 @@ TEST(AnsiCodePage, charactersOutsideTheCodePageBecomeQuestionMarks) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(EncodeAnsi(row.typed), row.bytes);
+    }
+}
+
+TEST(PastedText, convertedPieceByPieceReadsAsTheWholeConvertedAtOnce) {
+    constexpr qsizetype Piece = 64 * 1024; // the conversion's piece
+    struct Row {
+        const char* name;
+        QByteArray utf8;
+    };
+    const QByteArray ascii(3 * Piece + 5, 'a');
+    const auto across = [&](const char* character) {
+        QByteArray text(Piece - 1, 'a');
+        return text + character + QByteArray(Piece, 'b') + character;
+    };
+    const Row rows[] = {
+        {"letters only", ascii},
+        {"a two-byte character across a piece's end", across("\xc3\xa9")},
+        {"a euro sign across a piece's end", across("\xe2\x82\xac")},
+        {"a character outside the code page across a piece's end", across("\xf0\x9f\x98\x80")},
+        {"a stray continuation byte at a piece's start", QByteArray(Piece, 'a') + "\x80" + "z"},
+        {"a lead byte cut off at the end", QByteArray(Piece, 'a') + "\xe2\x82"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string pasted = "vooraf";
+        const std::size_t added = AppendAnsiFromUtf8(pasted, row.utf8);
+        EXPECT_EQ(pasted, "vooraf" + EncodeAnsi(QString::fromUtf8(row.utf8)));
+        EXPECT_EQ(added, pasted.size() - 6);
     }
 }
 

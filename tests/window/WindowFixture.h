@@ -2,6 +2,8 @@
 
 #include "TForm1.h"
 
+#include "FocusName.h"
+#include "MessageBoxes.h"
 #include "OneWordList.h"
 #include "TempFolder.h"
 
@@ -14,6 +16,11 @@
 // A real window started from a temporary folder, driven by real input events.
 class WindowFixture : public testing::Test {
 protected:
+    WindowFixture() {
+        MainWindowShows = [] { return Form1 && Form1->isVisible(); };
+    }
+    ~WindowFixture() override { MainWindowShows = nullptr; }
+
     // Starts from the given word list file content, or without a word list.
     void Start(const std::string* wordList) {
         if (wordList)
@@ -39,10 +46,6 @@ protected:
     }
     static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
-    // The focused control's name; empty where no control has the focus.
-    static QString FocusName() {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
-    }
     // From ButtonA, the word box is 27 steps along the tab order.
     void TabToTheWordBox() {
         for (int i = 0; i < 27; ++i)

@@ -6,6 +6,8 @@
 #include "Handlers.h"
 #include "MessageBox.h"
 #include "MessageBoxes.h"
+#include "SeamWindow.h"
+#include "ShownTexts.h"
 #include "WindowFixture.h"
 
 #include <QClipboard>
@@ -19,15 +21,6 @@
 #include <vector>
 
 namespace {
-
-// Every text the widget itself takes, in order.
-QStringList* RecordShownTexts(TEdit& edit) {
-    auto* shown = new QStringList;
-    QObject::connect(&edit, &QLineEdit::textChanged, &edit,
-                     [shown](const QString& text) { shown->append(text); });
-    QObject::connect(&edit, &QObject::destroyed, [shown] { delete shown; });
-    return shown;
-}
 
 // What the widget looks like, in one pixel format whatever its backing store's.
 QImage Picture(QWidget& widget) {
@@ -207,234 +200,51 @@ TEST_F(WordBox, showsWordsPixelForPixelAsAPlainLineEditAfterAMaskOfAnyLength) {
     }
 }
 
-TEST(EditBoxInAHandler, showsItsLastTextOnceWhenTheHandlerEnds) {
-    TEdit edit(nullptr);
-    const QStringList* shown = RecordShownTexts(edit);
-    RunHandler([&] {
-        for (const char* text : {"", ".", "..", "..."})
-            edit.SetTextBytes(text);
-        EXPECT_EQ(edit.TextBytes(), "...") << "the bytes change at once";
-        EXPECT_EQ(edit.text(), "") << "the widget waits for the end of the handler";
-    });
-    EXPECT_EQ(edit.text(), "...");
-    EXPECT_EQ(edit.cursorPosition(), 0);
-    EXPECT_EQ(*shown, QStringList{"..."});
-}
-
-TEST(EditBoxInAHandler, showsItsTextBeforeTheHandlerOpensABox) {
+TEST_F(SeamWindow, wordBoxKeysFollowTheKeyboardTable) {
+    StartWith("kaas");
+    Click(form_->TeRadenWoord);
+    ShrinkAndScrollToTheLetters();
+    const QPoint scrolled = ScrollPosition();
     struct Row {
         const char* name;
-        std::function<void()> open;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        int cursor;
+        const char* selected;
     };
+    // Each row starts from the mask with the insertion point after its second dot.
     const Row rows[] = {
-        {"an information box", [] { ShowInformationBox("Hallo", InformationButton::Ok); }},
-        {"the error box of an escaping error", [] { throw std::runtime_error("Mis"); }},
+        {"Up moves the insertion point left", Qt::Key_Up, Qt::NoModifier, "....", 1, ""},
+        {"Down moves it right", Qt::Key_Down, Qt::NoModifier, "....", 3, ""},
+        {"Shift+Up selects as Shift+Left does", Qt::Key_Up, Qt::ShiftModifier, "....", 1, "."},
+        {"Shift+Down selects as Shift+Right does", Qt::Key_Down, Qt::ShiftModifier, "....", 3, "."},
+        {"K types k", Qt::Key_K, Qt::NoModifier, "..k..", 3, ""},
+        {"Alt+K types nothing", Qt::Key_K, Qt::AltModifier, "....", 2, ""},
+        {"Alt+Shift+K types nothing", Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier, "....", 2,
+         ""},
+        {"Alt+5 types nothing", Qt::Key_5, Qt::AltModifier, "....", 2, ""},
+        {"Space types a space", Qt::Key_Space, Qt::NoModifier, ".. ..", 3, ""},
+        {"Enter does nothing", Qt::Key_Return, Qt::NoModifier, "....", 2, ""},
+        {"keypad Enter does nothing", Qt::Key_Enter, Qt::KeypadModifier, "....", 2, ""},
+        {"Escape does nothing", Qt::Key_Escape, Qt::NoModifier, "....", 2, ""},
+        {"F1 does nothing", Qt::Key_F1, Qt::NoModifier, "....", 2, ""},
+        {"PageDown does nothing", Qt::Key_PageDown, Qt::NoModifier, "....", 2, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TEdit edit(nullptr);
-        QString shownDuringBox;
-        WithBoxes(
-            [&] {
-                RunHandler([&] {
-                    edit.SetTextBytes("kaas");
-                    row.open();
-                });
-            },
-            [&](QMessageBox& box) {
-                shownDuringBox = edit.text();
-                PressKey(Qt::Key_Return)(box);
-            });
-        EXPECT_EQ(shownDuringBox, "kaas");
-        EXPECT_EQ(edit.text(), "kaas");
+        form_->TeRadenWoord->SetTextBytes("....");
+        form_->TeRadenWoord->setCursorPosition(2);
+        const auto seen = WithBoxes([&] { Key(row.key, row.modifiers); }, PressKey(Qt::Key_Return));
+        EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(Word(), row.text);
+        EXPECT_EQ(form_->TeRadenWoord->cursorPosition(), row.cursor);
+        EXPECT_EQ(form_->TeRadenWoord->selectedText(), row.selected);
+        EXPECT_EQ(FocusName(), "TeRadenWoord");
+        EXPECT_EQ(ScrollPosition(), scrolled);
+        EXPECT_EQ(Score(), "");
+        EXPECT_EQ(GameState.FaultCount, 0);
     }
-}
-
-TEST(EditBoxInAHandler, destroyedWithItsTextNotYetShownIsLeftOut) {
-    TEdit survivor(nullptr);
-    RunHandler([&] {
-        auto* doomed = new TEdit(nullptr);
-        doomed->SetTextBytes("weg");
-        survivor.SetTextBytes("blijft");
-        delete doomed;
-    });
-    EXPECT_EQ(survivor.text(), "blijft");
-}
-
-TEST(EditBoxInAHandler, keepsWhatThePlayerTypedOverAnEarlierText) {
-    TEdit edit(nullptr);
-    edit.SetTextBytes("kaas");
-    edit.show();
-    edit.end(false);
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    QTest::keyClick(&edit, Qt::Key_T);
-    EXPECT_EQ(edit.TextBytes(), "kaat");
-    RunHandler([&] { edit.SetTextBytes(edit.TextBytes() + "je"); });
-    EXPECT_EQ(edit.text(), "kaatje");
 }
 
 } // namespace
-
-// A text far longer than any word, with no two neighbouring windows alike.
-std::string LongText(std::size_t size) {
-    std::string text;
-    text.reserve(size);
-    for (std::size_t i = 0; i < size; ++i)
-        text += static_cast<char>('a' + (i * 7 + i / 26) % 26);
-    return text;
-}
-
-TEST(LongTextInAnEditBox, editsSelectsAndCopiesTheWholeTextWhileQtHoldsAWindow) {
-    constexpr std::size_t Size = 100'000;
-    const std::string text = LongText(Size);
-    struct Row {
-        const char* name;
-        std::function<void(TEdit&)> act;
-        std::string bytes;
-        qsizetype caret;
-        std::string selected;
-        std::string clipboard; // what a copy left on the clipboard, if anything
-    };
-    using Presses = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
-    const auto keys = [](Presses presses) {
-        return [presses = std::move(presses)](TEdit& edit) {
-            for (const auto& [key, modifiers] : presses)
-                QTest::keyClick(&edit, key, modifiers);
-        };
-    };
-    constexpr auto None = Qt::NoModifier;
-    constexpr auto Shift = Qt::ShiftModifier;
-    constexpr auto Control = Qt::ControlModifier;
-    const qsizetype end = Size;
-    const Row rows[] = {
-        {"End, then a letter types at the end", keys({{Qt::Key_End, None}, {Qt::Key_X, None}}),
-         text + "x", end + 1, "", ""},
-        {"Home after End goes back to the first character",
-         keys({{Qt::Key_End, None}, {Qt::Key_Home, None}, {Qt::Key_X, None}}), "x" + text, 1, "",
-         ""},
-        {"Right past the first window moves on into the text",
-         [](TEdit& edit) {
-             for (int i = 0; i < 2000; ++i)
-                 QTest::keyClick(&edit, Qt::Key_Right);
-             QTest::keyClick(&edit, Qt::Key_X);
-         },
-         text.substr(0, 2000) + "x" + text.substr(2000), 2001, "", ""},
-        {"Backspace in the middle takes the character before the caret",
-         [](TEdit& edit) {
-             edit.setCursorPosition(50'000);
-             QTest::keyClick(&edit, Qt::Key_Backspace);
-         },
-         text.substr(0, 49'999) + text.substr(50'000), 49'999, "", ""},
-        {"select all, then a letter replaces the whole text",
-         keys({{Qt::Key_A, Control}, {Qt::Key_Z, None}}), "z", 1, "", ""},
-        {"select all and delete empties the box",
-         keys({{Qt::Key_A, Control}, {Qt::Key_Delete, None}}), "", 0, "", ""},
-        {"Shift+End selects to the end, and a copy takes it all",
-         keys({{Qt::Key_Right, None}, {Qt::Key_End, Shift}, {Qt::Key_C, Control}}), text, end,
-         text.substr(1), text.substr(1)},
-        {"a cut of a selection beyond the window takes it all",
-         [](TEdit& edit) {
-             edit.setCursorPosition(10);
-             QTest::keyClick(&edit, Qt::Key_End, Qt::ShiftModifier);
-             QTest::keyClick(&edit, Qt::Key_Home, Qt::ShiftModifier);
-             QTest::keyClick(&edit, Qt::Key_X, Qt::ControlModifier);
-         },
-         text.substr(10), 0, "", text.substr(0, 10)},
-        {"a selection grown by Shift+Right across windows keeps its start",
-         [](TEdit& edit) {
-             edit.setCursorPosition(5);
-             for (int i = 0; i < 2000; ++i)
-                 QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
-             QTest::keyClick(&edit, Qt::Key_Backspace);
-         },
-         text.substr(0, 5) + text.substr(2005), 5, "", ""},
-        {"a paste of a megabyte lands at the caret",
-         [](TEdit& edit) {
-             QGuiApplication::clipboard()->setText(QString(1 << 20, u'p'));
-             edit.setCursorPosition(7);
-             QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-         },
-         text.substr(0, 7) + std::string(1 << 20, 'p') + text.substr(7), 7 + (1 << 20), "", ""},
-        {"a paste outside the code page reads as question marks",
-         [](TEdit& edit) {
-             QGuiApplication::clipboard()->setText(QString::fromUtf8("€Ω😀"));
-             QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-         },
-         "\x80??" + text, 3, "", ""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        QGuiApplication::clipboard()->clear();
-        TEdit edit(nullptr);
-        int changes = 0;
-        edit.OnChange = [&] { ++changes; };
-        edit.SetTextBytes(text);
-        edit.show();
-        edit.setFocus();
-        const int written = changes;
-        row.act(edit);
-        EXPECT_EQ(edit.TextBytes(), row.bytes);
-        EXPECT_EQ(edit.Caret(), row.caret);
-        EXPECT_EQ(edit.selectedText().toStdString(), row.selected);
-        if (!row.clipboard.empty()) {
-            EXPECT_EQ(EncodeAnsi(QGuiApplication::clipboard()->text()), row.clipboard);
-        }
-        EXPECT_EQ(changes > written, row.bytes != text) << "OnChange for every change, only then";
-        EXPECT_LE(edit.QLineEdit::text().size(), 2 * TEdit::WindowLength)
-            << "Qt lays out a window, never the whole";
-        const qsizetype at = edit.WindowStart();
-        EXPECT_EQ(edit.QLineEdit::text(),
-                  DecodeAnsi(std::string_view(row.bytes).substr(
-                      static_cast<std::size_t>(at),
-                      static_cast<std::size_t>(edit.QLineEdit::text().size()))))
-            << "the window shows the whole text's characters from its start";
-    }
-    QGuiApplication::clipboard()->clear();
-}
-
-TEST(LongTextInAnEditBox, aWordPastedIntoAShortTextIsQtsOwnPasteAndALongOneIsWindowed) {
-    TEdit edit(nullptr);
-    edit.SetTextBytes("kaas");
-    edit.show();
-    edit.setFocus();
-    edit.setCursorPosition(4);
-    QGuiApplication::clipboard()->setText("je");
-    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(edit.TextBytes(), "kaasje");
-    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(edit.TextBytes(), "kaas") << "undone as in a plain QLineEdit";
-    QGuiApplication::clipboard()->setText(QString(200'000, u'x'));
-    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(edit.TextBytes(), "kaas" + std::string(200'000, 'x'));
-    EXPECT_EQ(edit.Caret(), 200'004);
-    EXPECT_LE(edit.QLineEdit::text().size(), TEdit::WindowLength);
-    QGuiApplication::clipboard()->clear();
-}
-
-TEST(PastedText, convertedPieceByPieceReadsAsTheWholeConvertedAtOnce) {
-    constexpr qsizetype Piece = 64 * 1024; // the conversion's piece
-    struct Row {
-        const char* name;
-        QByteArray utf8;
-    };
-    const QByteArray ascii(3 * Piece + 5, 'a');
-    const auto across = [&](const char* character) {
-        QByteArray text(Piece - 1, 'a');
-        return text + character + QByteArray(Piece, 'b') + character;
-    };
-    const Row rows[] = {
-        {"letters only", ascii},
-        {"a two-byte character across a piece's end", across("\xc3\xa9")},
-        {"a euro sign across a piece's end", across("\xe2\x82\xac")},
-        {"a character outside the code page across a piece's end", across("\xf0\x9f\x98\x80")},
-        {"a stray continuation byte at a piece's start", QByteArray(Piece, 'a') + "\x80" + "z"},
-        {"a lead byte cut off at the end", QByteArray(Piece, 'a') + "\xe2\x82"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::string pasted = "vooraf";
-        const std::size_t added = AppendAnsiFromUtf8(pasted, row.utf8);
-        EXPECT_EQ(pasted, "vooraf" + EncodeAnsi(QString::fromUtf8(row.utf8)));
-        EXPECT_EQ(added, pasted.size() - 6);
-    }
-}

@@ -390,64 +390,6 @@ TEST_F(BoxesAgree, randomKeySequencesDoOnALongTextWhatTheyDoInAPlainLineEdit) {
     QGuiApplication::clipboard()->clear();
 }
 
-TEST(WordBoxWithACharacterOutsideThePlane, countsItAsOneCharacterWhenALongTextComes) {
-    struct Row {
-        const char* name;
-        std::function<void(TEdit&)> then;
-        std::string bytes;
-        qsizetype caret;
-    };
-    InstallFormAccessibility(); // as every window of the program does
-    const QString longText(5'000, u'p');
-    const Row rows[] = {
-        {"nothing more", [](TEdit&) {}, "kaas?", 5},
-        {"a long paste",
-         [&](TEdit& box) {
-             QGuiApplication::clipboard()->setText(longText);
-             QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-         },
-         "kaas?" + std::string(5'000, 'p'), 5'005},
-        {"a long text set by the screen reader",
-         [&](TEdit& box) {
-             QAccessible::queryAccessibleInterface(&box)->setText(QAccessible::Value, longText);
-         },
-         std::string(5'000, 'p'), 5'000},
-        {"a long text inserted by the screen reader at the caret",
-         [&](TEdit& box) {
-             QAccessible::queryAccessibleInterface(&box)->editableTextInterface()->insertText(
-                 5, longText);
-         },
-         "kaas?" + std::string(5'000, 'p'), 5'005},
-        {"Shift+Home, then a long paste over it",
-         [&](TEdit& box) {
-             QTest::keyClick(&box, Qt::Key_Home, Qt::ShiftModifier);
-             QGuiApplication::clipboard()->setText(longText);
-             QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-         },
-         std::string(5'000, 'p'), 5'000},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        TEdit box(nullptr);
-        box.SetTextBytes("kaas");
-        box.show();
-        box.setFocus(Qt::MouseFocusReason);
-        box.MoveCaret(4);
-        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString::fromUtf8("😀"),
-                            Qt::NoModifier);
-        const auto seen = WithBoxes([&] { row.then(box); }, PressKey(Qt::Key_Return));
-        EXPECT_TRUE(seen.empty()) << "no error box";
-        EXPECT_EQ(box.TextBytes(), row.bytes);
-        EXPECT_EQ(box.Caret(), row.caret);
-        QAccessibleTextInterface* text =
-            QAccessible::queryAccessibleInterface(&box)->textInterface();
-        EXPECT_EQ(text->characterCount(), static_cast<int>(row.bytes.size()));
-        EXPECT_EQ(text->cursorPosition(), static_cast<int>(row.caret))
-            << "the screen reader's caret is the box's, never past the text";
-    }
-    QGuiApplication::clipboard()->clear();
-}
-
 // Text events as the accessibility bridge gets them, in the order raised.
 std::vector<std::string>* Heard = nullptr;
 

@@ -1,7 +1,5 @@
 #include "MessageBoxes.h"
 
-#include "TForm1.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
@@ -25,7 +23,7 @@ public:
             for (QAbstractButton* button : box->buttons())
                 buttons << button->text();
             seen_.push_back({box->windowTitle(), box->text(), buttons, box->icon(),
-                             Form1 && Form1->isVisible()});
+                             MainWindowShows && MainWindowShows()});
             QTimer::singleShot(0, box, [box, answer = answer_] { answer(*box); });
             QTimer::singleShot(3000, box, [box] {
                 ADD_FAILURE() << "the box stayed open: " << box->text().toStdString();

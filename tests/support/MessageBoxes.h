@@ -15,6 +15,9 @@ struct SeenBox {
     bool mainWindowVisible;
 };
 
+// Whether the program's main window shows, for SeenBox; unset where a test has none.
+inline std::function<bool()> MainWindowShows;
+
 using Answer = std::function<void(QMessageBox&)>;
 
 // Runs action; every message box that opens meanwhile is recorded and then
