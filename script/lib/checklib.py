@@ -214,7 +214,8 @@ def settled(read, settle, timeout, step=0.02, none_settles=True):
             return False
         return time.monotonic() - state["since"] >= settle
 
-    return state["last"], bool(wait_for(still, timeout, step))
+    still = bool(wait_for(still, timeout, step))
+    return state["last"], still
 
 
 # The environment a program gets on a check's own X display.
@@ -247,6 +248,20 @@ def visible_window(env, title, timeout=10.0):
     """The id (a string) of a viewable window titled exactly so on env's display, or None."""
     found = xdotool(env, "search", "--onlyvisible", "--name", f"^{title}$", timeout=timeout)
     return found[0] if found else None
+
+
+def wait_for_event(x, match, timeout, otherwise=None, step=0.002):
+    """The first event on python3-xlib's connection x that match(event) takes, within timeout
+    seconds, or None; every other event read meanwhile goes to otherwise, when given."""
+    def matched():
+        while x.pending_events():
+            event = x.next_event()
+            if match(event):
+                return event
+            if otherwise:
+                otherwise(event)
+        return None
+    return wait_for(matched, timeout, step)
 
 
 def window_manager_check(x):
