@@ -137,7 +137,7 @@ def startup_rows(build):
                                   f"{build}/bench/startup_{name}"], cwd=examples,
                                  env=dict(os.environ, QT_QPA_PLATFORM="offscreen"),
                                  capture_output=True, text=True).stderr
-            counts[name] = int(next(l for l in err.splitlines() if "refs:" in l)
+            counts[name] = int(next(line for line in err.splitlines() if "refs:" in line)
                                .split("refs:")[1].replace(",", ""))
         row("start-up instructions, offscreen (callgrind, all threads)",
             f"{counts['game'] / 1e6:.1f} M", f"{counts['bare'] / 1e6:.1f} M bare",
