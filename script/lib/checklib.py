@@ -214,8 +214,8 @@ def settled(read, settle, timeout, step=0.02, none_settles=True):
             return False
         return time.monotonic() - state["since"] >= settle
 
-    still = bool(wait_for(still, timeout, step))
-    return state["last"], still
+    done = bool(wait_for(still, timeout, step))
+    return state["last"], done
 
 
 # The environment a program gets on a check's own X display.
