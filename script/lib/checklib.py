@@ -15,11 +15,12 @@ import sys
 import time
 
 # The window's facts, as the program sets them: the main window's title, the word box's
-# accessible name, the rules box's title, the middle of the rules button ("Spelregels", 312, 352,
+# accessible name, the rules box's title, the rules button's name and its middle (312, 352,
 # 105 x 33) in the main window's client area, and the Wayland app id.
 TITLE = "Raad het woord spel"
 WORD_BOX = "Raad Het Woord"
 RULES_TITLE = "Information"
+RULES_NAME = "Spelregels"
 RULES_BUTTON = (364, 368)
 APP_ID = "nl.raadhetwoord.RaadHetWoord"
 # A word list of one word 25 times: every start shows the same row of dots.
