@@ -2,10 +2,8 @@
 """Runs every benchmark and prints one table; each figure is read against a
 floor measured in the same run.
 usage: report.py BUILD_DIR [--rows startup,decode,wordlist,guess,long_word,word_box_memory]
-The start-up rows need dbus-daemon, openbox, at-spi2-core, qt6-gtk-platformtheme and
-fonts-noto (script/bootstrap --bench)."""
+Needs what script/bootstrap --bench installs (script/bench runs it first)."""
 import json
-import math
 import os
 import shutil
 import subprocess
@@ -13,10 +11,10 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 import startup  # noqa: E402
 import word_box_memory  # noqa: E402
+from startup import checklib  # noqa: E402
 
 rows = []
 
@@ -38,7 +36,7 @@ def cores():
 def startup_rows(build):
     """The first frame as a desktop starts the program, each row against the bare
     window in the same interleaved rounds."""
-    examples = os.path.join(ROOT, "examples")
+    examples = os.path.dirname(checklib.EXAMPLE_WORDS)
     p = startup.programs_of(build)
     plain = {"game": (p["game"], {}), "bare": (p["bare"], {})}
     gnome = {"XDG_CURRENT_DESKTOP": "GNOME"}
@@ -139,7 +137,7 @@ def startup_rows(build):
                                   f"{build}/bench/startup_{name}"], cwd=examples,
                                  env=dict(os.environ, QT_QPA_PLATFORM="offscreen"),
                                  capture_output=True, text=True).stderr
-            counts[name] = int(next(l for l in err.splitlines() if "refs:" in l)
+            counts[name] = int(next(line for line in err.splitlines() if "refs:" in line)
                                .split("refs:")[1].replace(",", ""))
         row("start-up instructions, offscreen (callgrind, all threads)",
             f"{counts['game'] / 1e6:.1f} M", f"{counts['bare'] / 1e6:.1f} M bare",
@@ -200,8 +198,7 @@ def guess_rows(build):
 
 def word_list_of(length):
     folder = tempfile.mkdtemp()
-    with open(os.path.join(folder, "Lexiwoord.txt"), "w") as f:
-        f.write(("a" * length + "\n") * 25)
+    checklib.write_word_list(folder, "a" * length)
     return folder
 
 
@@ -213,7 +210,7 @@ def long_word_rows(build):
                                     (1_000_000, "1,000,000 letters", "<= 1000 ms"),
                                     (10 << 20, "10 MiB", "<= 3000 ms, <= 256 MiB budget")):
             folder = word_list_of(length)
-            runs = sorted(startup.frame_once(build, f"{build}/window/raadhetwoord", folder)
+            runs = sorted(startup.frame_once(build, checklib.program_in(build), folder)
                           for _ in range(5 if length <= 1_000_000 else 3))
             shutil.rmtree(folder)
             ms, peak = runs[len(runs) // 2][0], max(r[2] for r in runs)

@@ -15,6 +15,7 @@ Two measures:
   (offscreen); information only.
 
 usage: startup.py BUILD_DIR WORK_DIR     prints both measures
+Needs what script/bootstrap --bench installs.
 """
 import atexit
 import contextlib
@@ -37,11 +38,12 @@ FRAME_ROUNDS = int(os.environ.get("RAAD_BENCH_ROUNDS", "41"))
 
 def run_once(program, cwd, env):
     """One run of a program with the paint probe: (ms to first paint, peak MiB)."""
-    start = time.monotonic_ns()
-    process = subprocess.Popen([program], cwd=cwd, env=env, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL)
-    painted = int(process.stdout.read().strip() or 0)
-    _, status, usage = os.wait4(process.pid, 0)
+    with checklib.Children() as children:
+        start = time.monotonic_ns()
+        process = children.start([program], cwd=cwd, env=env, stdout=subprocess.PIPE)
+        painted = int(process.stdout.read().strip() or 0)
+        # wait4, not wait: its peak memory is the figure.
+        _, status, usage = os.wait4(process.pid, 0)
     if status != 0 or painted == 0:
         raise SystemExit(f"{program} did not paint (status {status})")
     return (painted - start) / 1e6, usage.ru_maxrss / 1024.0
@@ -183,7 +185,7 @@ def font_count():
 
 
 def programs_of(build):
-    return {"game": f"{build}/window/raadhetwoord", "bare": f"{build}/bench/bare_window",
+    return {"game": checklib.program_in(build), "bare": f"{build}/bench/bare_window",
             "floor": f"{build}/bench/xcb_floor"}
 
 

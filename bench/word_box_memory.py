@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Peak memory to the first complete frame with words far longer than any word box shows.
-usage: word_box_memory.py BUILD_DIR"""
+usage: word_box_memory.py BUILD_DIR
+Needs what script/bootstrap --bench installs."""
 import os
 import shutil
 import statistics
@@ -9,6 +10,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import startup  # noqa: E402
+from startup import checklib  # noqa: E402
 
 MiB = 1 << 20
 MARGIN = 64  # MiB above the bare window and the words' own bytes
@@ -18,7 +20,7 @@ ROUNDS = 3
 def word_list(count, length):
     folder = tempfile.mkdtemp()
     piece = b"a" * MiB
-    with open(os.path.join(folder, "Lexiwoord.txt"), "wb") as out:
+    with open(os.path.join(folder, checklib.WORD_LIST), "wb") as out:
         for _ in range(count):
             for written in range(0, length, MiB):
                 out.write(piece[:min(MiB, length - written)])
@@ -37,13 +39,12 @@ def report(row, label, runs, words, bare_peak):
 
 def rows(build, row):
     bare_folder = tempfile.mkdtemp()
+    programs = startup.programs_of(build)
     with startup.xvfb():
-        bare = [startup.frame_once(build, f"{build}/bench/bare_window", bare_folder)
-                for _ in range(ROUNDS)]
+        bare = [startup.frame_once(build, programs["bare"], bare_folder) for _ in range(ROUNDS)]
         bare_peak = max(r[2] for r in bare)
         folder = word_list(25, 10 * MiB)
-        runs = [startup.frame_once(build, f"{build}/window/raadhetwoord", folder)
-                for _ in range(ROUNDS)]
+        runs = [startup.frame_once(build, programs["game"], folder) for _ in range(ROUNDS)]
         shutil.rmtree(folder)
         report(row, "25 words of 10 MiB", runs, 250, bare_peak)
         # The reader's budget is 256 MiB of words: one word of 256 MiB less its line's end,
@@ -53,7 +54,7 @@ def rows(build, row):
         folder = word_list(1, length)
         picked, passed = [], []
         while len(picked) < ROUNDS and len(picked) + len(passed) < 75:
-            run = startup.frame_once(build, f"{build}/window/raadhetwoord", folder)
+            run = startup.frame_once(build, programs["game"], folder)
             (picked if run[2] > bare_peak + 256 + 128 else passed).append(run)
         shutil.rmtree(folder)
         if picked:

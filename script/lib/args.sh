@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the bash scripts in script/ share: one usage line, and the same answer to --help and to
 # an option they do not know. Sourced before the script changes folder:
 #   . "$(dirname "$0")/lib/args.sh"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # copy_source_tree DEST: the project's files, from the current folder (the repository's top), to
 # DEST, without .git and without what .gitignore names (build folders, packaging leftovers, fuzz
 # findings). .gitignore is the one list; its patterns become tar's, and it goes with the copy so
