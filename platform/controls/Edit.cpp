@@ -52,8 +52,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 TEdit::~TEdit() {
-    if (pending_)
-        std::erase(*pendingEdits, this);
+    NoLongerPending();
 }
 
 std::string TEdit::TextBytes() const {

@@ -117,9 +117,10 @@ private:
     // The box, not QLineEdit, keeps the undo history and does what keys do.
     bool OwnHistory() const { return windowed_ || !history_.Empty(); }
 
-    // The bytes and their source (Edit.cpp).
+    // The bytes, their source and the box's own edits of them (Edit.cpp).
     std::string& OwnBytes();
     void MarkPending();
+    // The widget shows the bytes, or is about to: off the list ShowPendingEditTexts works.
     void NoLongerPending();
     void ShowBytes();
     void Changed(bool byPlayer);
