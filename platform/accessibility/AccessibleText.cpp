@@ -51,11 +51,7 @@ template <class Box> std::pair<qsizetype, qsizetype> AnchorAndCaret(const Box& b
         return {box.Anchor(), box.Caret()};
     } else {
         const QLineEdit& edit = box;
-        const int caret = edit.cursorPosition();
-        if (!edit.hasSelectedText())
-            return {caret, caret};
-        const int start = edit.selectionStart();
-        return {caret == start ? start + edit.selectionLength() : start, caret};
+        return {SelectionAnchor(edit), edit.cursorPosition()};
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "EditHistory.h"
+
 #include <QClipboard>
 #include <QLineEdit>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -111,58 +112,53 @@ protected:
 
 private:
     friend void ShowPendingEditTexts();
+    using Run = EditHistory::Run;
     qsizetype Length() const { return static_cast<qsizetype>(TextView().size()); }
     // The box, not QLineEdit, keeps the undo history and does what keys do.
-    bool OwnHistory() const { return windowed_ || !undo_.empty() || !redo_.empty(); }
+    bool OwnHistory() const { return windowed_ || !history_.Empty(); }
+
+    // The bytes, their source and the box's own edits of them (Edit.cpp).
     std::string& OwnBytes();
+    void MarkPending();
+    // The widget shows the bytes, or is about to: off the list ShowPendingEditTexts works.
+    void NoLongerPending();
     void ShowBytes();
-    void ShowWindowAround(qsizetype caret);
-    void ShowSelection();
-    void TakeWidgetText(const QString& text);
-    void TakeWidgetCaret();
-    void ShowWindowLater();
-    void KeepWindowAroundCaret();
+    void Changed(bool byPlayer);
+    QString Decoded(qsizetype from, qsizetype to) const;
     void Splice(qsizetype from, qsizetype count, std::string_view bytes);
-    // What later keys may add to an undo step, as QLineEdit merges them; Removal is a
-    // selection taken away, which any of the first three may follow.
-    enum class Run { Typing, Backspace, Delete, Removal, Alone };
     void Replace(qsizetype from, qsizetype to, std::string_view bytes, Run run = Run::Alone);
     void Adopt(std::string whole, qsizetype from, qsizetype to, qsizetype caret);
     void Record(qsizetype from, qsizetype to, qsizetype inserted, Run run);
     void Edited(qsizetype caret, qsizetype from, const QString& removed, qsizetype inserted);
-    QString Decoded(qsizetype from, qsizetype to) const;
-    QString Told(qsizetype from, qsizetype to) const;
     void PasteUtf8(const QByteArray& utf8, bool qtsOwnPaste);
     void CopySelection(QClipboard::Mode mode = QClipboard::Clipboard);
-    void CopyToPrimary();
     void DeleteSelection(Run run = Run::Removal);
+
+    // What QLineEdit holds of the whole text (EditWindow.cpp).
+    void ShowWindowAround(qsizetype caret);
+    void ShowSelection();
+    void TakeWidgetText(const QString& text);
+    // sealOnMove: a moved caret or anchor starts a new undo step.
+    void TakeWidgetCaret(bool sealOnMove = true);
+    void ShowWindowLater();
+    void KeepWindowAroundCaret();
+
+    // The keys the box handles itself (EditKeys.cpp).
     void Key(QKeyEvent* event);
     bool HandleWholeTextKey(QKeyEvent* event);
     bool HandleOwnKey(QKeyEvent* event);
-    qsizetype NextWord(qsizetype from) const;
-    qsizetype PreviousWord(qsizetype from) const;
-    void MarkPending();
-    void Changed(bool byPlayer);
-    void ClearHistory();
+    void CopyToPrimary();
+
+    // What the screen reader hears, in whole-text offsets (EditAccessibility.cpp).
+    static void InstallAccessibilityFilter();
+    static void FilterAccessibility(QAccessibleEvent* event);
+    QString Told(qsizetype from, qsizetype to) const;
+    void TellWholeText();
+    void TellEdited(qsizetype caret, qsizetype from, const QString& removed, qsizetype inserted);
     void TellCaret();
     void Tell(QAccessibleEvent* event);
-    static void FilterAccessibility(QAccessibleEvent* event);
 
-    // An edit of the whole text: while done it keeps what it took away, once undone
-    // what it had put in.
-    struct Step {
-        qsizetype from = 0;
-        qsizetype removedLength = 0;
-        qsizetype insertedLength = 0;
-        std::string kept;
-        qsizetype anchorBefore = 0;
-        qsizetype caretBefore = 0;
-        Run run = Run::Alone;
-    };
-    std::deque<Step> undo_;
-    std::deque<Step> redo_;
-    std::size_t historyBytes_ = 0;
-    bool sealed_ = true;   // the next edit starts an undo step of its own
+    EditHistory history_;
     bool muted_ = false;   // QLineEdit's own accessibility events are the window's, not the text's
     bool telling_ = false; // an accessibility event of the box's own, in whole-text offsets
 
@@ -179,6 +175,10 @@ private:
     qsizetype anchor_ = 0;
     qsizetype caret_ = 0;
 };
+
+// Where a QLineEdit's selection began, in its UTF-16 units: its cursor position when nothing
+// is selected.
+int SelectionAnchor(const QLineEdit& edit);
 
 // While one exists (RunHandler holds one), written edit box texts wait for
 // ShowPendingEditTexts. Nests.
