@@ -63,14 +63,6 @@ std::string_view TEdit::TextView() const {
     return source_ ? source_->EditBytes() : std::string_view(bytes_);
 }
 
-std::string& TEdit::OwnBytes() {
-    if (source_) {
-        bytes_ = source_->EditBytes();
-        source_ = nullptr;
-    }
-    return bytes_;
-}
-
 void TEdit::SetTextBytes(const std::string& bytes) {
     source_ = nullptr;
     bytes_ = bytes;

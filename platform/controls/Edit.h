@@ -118,7 +118,6 @@ private:
     bool OwnHistory() const { return windowed_ || !history_.Empty(); }
 
     // The bytes, their source and the box's own edits of them (Edit.cpp).
-    std::string& OwnBytes();
     void MarkPending();
     // The widget shows the bytes, or is about to: off the list ShowPendingEditTexts works.
     void NoLongerPending();
