@@ -2,6 +2,7 @@
 
 #include "AccessibleText.h"
 #include "Announcer.h"
+#include "BoundedTextCalls.h"
 #include "Form.h"
 
 #include <QAccessibleValueInterface>

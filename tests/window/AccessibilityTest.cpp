@@ -4,6 +4,7 @@
 
 #include "AccessibleText.h"
 #include "Announcer.h"
+#include "BoundedTextCalls.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
