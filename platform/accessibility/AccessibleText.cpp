@@ -212,7 +212,8 @@ public:
         // Outside what QLineEdit holds first, without a layout: a range's extents are asked one
         // character at a time.
         const qsizetype windowStart = OnBox([](const auto& box) { return WindowStartOf(box); });
-        if (offset < windowStart || offset - windowStart >= Box().text().size())
+        if (offset < windowStart ||
+            offset - windowStart >= CharactersBefore(Box().text(), Box().text().size()))
             return {};
         return RangeRect(offset, offset + 1);
     }
@@ -220,8 +221,8 @@ public:
         const QPoint local = Box().mapFromGlobal(point);
         if (!Box().rect().contains(local))
             return -1;
-        return Box().cursorPositionAt(local) +
-               static_cast<int>(OnBox([](const auto& box) { return WindowStartOf(box); }));
+        return static_cast<int>(CharactersBefore(Box().text(), Box().cursorPositionAt(local)) +
+                                OnBox([](const auto& box) { return WindowStartOf(box); }));
     }
 
     void deleteText(int startOffset, int endOffset) override {
@@ -302,21 +303,31 @@ private:
         const QRect inside = box.contentsRect();
         const QFontMetrics metrics = box.fontMetrics();
         const int caretX = caret.center().x();
-        const int position = std::clamp<int>(box.cursorPosition(), 0, Count(shown));
+        // One rectangle a character, as the offsets count them: a surrogate pair is one.
+        const qsizetype caretUnit = std::clamp<qsizetype>(box.cursorPosition(), 0, shown.size());
+        const auto isPair = [&](qsizetype unit) {
+            return unit + 1 < shown.size() && shown[unit].isHighSurrogate() &&
+                   shown[unit + 1].isLowSurrogate();
+        };
         std::vector<QRect> left;
         int x = caretX;
-        for (int i = position - 1; i >= 0 && x > inside.left(); --i) {
-            const int width = metrics.horizontalAdvance(shown[i]);
+        for (qsizetype unit = caretUnit; unit > 0 && x > inside.left();) {
+            const qsizetype from = unit >= 2 && isPair(unit - 2) ? unit - 2 : unit - 1;
+            const int width = metrics.horizontalAdvance(shown.mid(from, unit - from));
             x -= width;
             left.emplace_back(x, caret.top(), width, caret.height());
+            unit = from;
         }
-        first_ = position - static_cast<int>(left.size());
+        first_ =
+            static_cast<int>(CharactersBefore(shown, caretUnit)) - static_cast<int>(left.size());
         rects_.assign(left.rbegin(), left.rend());
         x = caretX;
-        for (int i = position; i < Count(shown) && x < inside.right(); ++i) {
-            const int width = metrics.horizontalAdvance(shown[i]);
+        for (qsizetype unit = caretUnit; unit < shown.size() && x < inside.right();) {
+            const qsizetype length = isPair(unit) ? 2 : 1;
+            const int width = metrics.horizontalAdvance(shown.mid(unit, length));
             rects_.emplace_back(x, caret.top(), width, caret.height());
             x += width;
+            unit += length;
         }
         return rects_;
     }

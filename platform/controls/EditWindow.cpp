@@ -10,27 +10,6 @@ namespace {
 // The window moves once the caret comes this close to an edge that is not the text's.
 constexpr qsizetype WindowMargin = TEdit::WindowLength / 4;
 
-// Characters before a UTF-16 position, a surrogate pair counting as one.
-qsizetype CharactersBefore(QStringView units, qsizetype position) {
-    position = std::clamp<qsizetype>(position, 0, units.size());
-    qsizetype count = position;
-    for (qsizetype i = 1; i < position; ++i)
-        if (units[i].isLowSurrogate() && units[i - 1].isHighSurrogate())
-            --count;
-    return count;
-}
-
-// The UTF-16 position of a character.
-qsizetype UnitOf(QStringView units, qsizetype character) {
-    qsizetype unit = 0;
-    for (qsizetype seen = 0; seen < character && unit < units.size(); ++seen)
-        unit += units[unit].isHighSurrogate() && unit + 1 < units.size() &&
-                        units[unit + 1].isLowSurrogate()
-                    ? 2
-                    : 1;
-    return unit;
-}
-
 } // namespace
 
 int SelectionAnchor(const QLineEdit& edit) {

@@ -82,3 +82,24 @@ std::size_t AppendAnsiFromUtf8(std::string& out, QByteArrayView utf8) {
     }
     return out.size() - before;
 }
+
+// Characters before a UTF-16 position, a surrogate pair counting as one.
+qsizetype CharactersBefore(QStringView units, qsizetype position) {
+    position = std::clamp<qsizetype>(position, 0, units.size());
+    qsizetype count = position;
+    for (qsizetype i = 1; i < position; ++i)
+        if (units[i].isLowSurrogate() && units[i - 1].isHighSurrogate())
+            --count;
+    return count;
+}
+
+// The UTF-16 position of a character.
+qsizetype UnitOf(QStringView units, qsizetype character) {
+    qsizetype unit = 0;
+    for (qsizetype seen = 0; seen < character && unit < units.size(); ++seen)
+        unit += units[unit].isHighSurrogate() && unit + 1 < units.size() &&
+                        units[unit + 1].isLowSurrogate()
+                    ? 2
+                    : 1;
+    return unit;
+}

@@ -19,3 +19,9 @@ inline constexpr qsizetype AnsiPieceBytes = qsizetype{64} << 10;
 // Appends UTF-8 text in the ANSI code page, AnsiPieceBytes at a time. Returns the characters
 // appended.
 std::size_t AppendAnsiFromUtf8(std::string& out, QByteArrayView utf8);
+
+// Offsets in characters as the code page counts them, one a byte: a UTF-16 surrogate pair (a
+// character outside the code page) is one. The characters before a UTF-16 position, and the
+// UTF-16 position of a character.
+qsizetype CharactersBefore(QStringView units, qsizetype position);
+qsizetype UnitOf(QStringView units, qsizetype character);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,32 @@ TEST(PastedText, convertedPieceByPieceReadsAsTheWholeConvertedAtOnce) {
         const std::size_t added = AppendAnsiFromUtf8(pasted, row.utf8);
         EXPECT_EQ(pasted, "vooraf" + EncodeAnsi(QString::fromUtf8(row.utf8)));
         EXPECT_EQ(added, pasted.size() - 6);
+    }
+}
+
+TEST(AnsiCodePage, countsASurrogatePairAsOneCharacterAndALoneHalfAsOne) {
+    const QChar high(0xD83D);
+    struct Row {
+        const char* name;
+        QString units;
+        std::vector<qsizetype> unitOfEachCharacter; // and of the end
+    };
+    const Row rows[] = {
+        {"no pair", QStringLiteral("kaas"), {0, 1, 2, 3, 4}},
+        {"a pair between letters", QString::fromUtf8("x😀y"), {0, 1, 3, 4}},
+        {"two pairs", QString::fromUtf8("😀😀"), {0, 2, 4}},
+        {"a lone high half, then a pair", high + QString::fromUtf8("😀"), {0, 1, 3}},
+        {"a pair, then a lone high half", QString::fromUtf8("😀") + high, {0, 2, 3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (std::size_t character = 0; character < row.unitOfEachCharacter.size(); ++character) {
+            const qsizetype unit = row.unitOfEachCharacter[character];
+            EXPECT_EQ(UnitOf(row.units, static_cast<qsizetype>(character)), unit);
+            EXPECT_EQ(CharactersBefore(row.units, unit), static_cast<qsizetype>(character));
+        }
+        EXPECT_EQ(UnitOf(row.units, 100), row.units.size()) << "past the end is the end";
+        EXPECT_EQ(CharactersBefore(row.units, -1), 0);
     }
 }
 

@@ -300,4 +300,29 @@ TEST(WordBoxWithACharacterOutsideThePlane, countsItAsOneCharacterWhenALongTextCo
     QGuiApplication::clipboard()->clear();
 }
 
+TEST(WordBoxWithACharacterOutsideThePlane, givesTheScreenReaderOneRectangleAndOffsetForIt) {
+    InstallFormAccessibility(); // as every window of the program does
+    TEdit box(nullptr);
+    box.SetTextBytes("kaas");
+    box.resize(300, box.sizeHint().height());
+    box.show();
+    box.setFocus(Qt::MouseFocusReason);
+    box.MoveCaret(2);
+    QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString::fromUtf8("😀"),
+                        Qt::NoModifier);
+    ASSERT_EQ(box.TextBytes(), "ka?as");
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&box)->textInterface();
+    const QStringList shown{"k", "a", QString::fromUtf8("😀"), "a", "s"};
+    int left = text->characterRect(0).left();
+    for (int offset = 0; offset < shown.size(); ++offset) {
+        SCOPED_TRACE(offset);
+        const QRect bounds = text->characterRect(offset);
+        EXPECT_EQ(bounds.left(), left) << "the characters' rectangles follow each other";
+        EXPECT_EQ(bounds.width(), box.fontMetrics().horizontalAdvance(shown[offset]));
+        left += bounds.width();
+        EXPECT_EQ(text->offsetAtPoint(bounds.topLeft() + QPoint(1, bounds.height() / 2)), offset);
+    }
+    EXPECT_TRUE(text->characterRect(5).isNull()) << "past the text";
+}
+
 } // namespace
