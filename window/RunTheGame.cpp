@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "DesktopTheme.h"
+#include "EndSignals.h"
 #include "Fonts.h"
 #include "Layout.h"
 #include "MainIcon.h"
@@ -58,11 +59,16 @@ void NameAUtf8CharacterType() {
 
 int RunTheGame(int argc, char** argv, const std::function<void(TForm1&)>& beforeRun) {
     ExitUnlessThreadsCanStart();
+    // From here an end signal ends the start-up too, the session bus's probe included.
+    CatchEndSignals();
     NameTheRuntimeFolder();
     NameAUtf8CharacterType();
     // Before any other thread, as it may set the bus's variable for libdbus.
     if (DesktopPlatform())
         LeaveASilentSessionBus();
+    // Asked to end while the bus was probed: nothing more is started.
+    if (EndSignalled())
+        return 0;
     // Before any other thread, as it may set the theme's variable for Qt.
     std::optional<DesktopPlaces> desktop = ChooseDesktopTheme();
     // First of all, so that the workers run while the application object is built.

@@ -1,5 +1,6 @@
 #include "SessionBus.h"
 
+#include "EndSignals.h"
 #include "SayOnTerminal.h"
 
 #include <cerrno>
@@ -117,9 +118,11 @@ private:
     int fd_;
 };
 
-// Waits for events on fd until the deadline; false when it passes first.
+// Waits for events on fd until the deadline; false when it passes first, or an end signal comes.
 bool WaitFor(int fd, short events, Clock::time_point deadline) {
     for (;;) {
+        if (EndSignalled())
+            return false;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
@@ -272,7 +275,11 @@ void LeaveASilentSessionBus() {
     const std::string address = set && *set ? std::string(set) : DefaultSessionAddress();
     if (address.empty())
         return;
-    if (ProbeBus(address, SessionBusDeadline) == BusAnswer::Silent) {
+    const BusAnswer answer = ProbeBus(address, SessionBusDeadline);
+    // Cut short by an end signal: the program ends without a word about the bus.
+    if (EndSignalled())
+        return;
+    if (answer == BusAnswer::Silent) {
         SayOnTerminal("the session bus does not answer; running without it");
         ::setenv("DBUS_SESSION_BUS_ADDRESS", NoSessionBus, 1);
     }

@@ -24,7 +24,8 @@ inline constexpr std::chrono::milliseconds SessionBusDeadline{300};
 
 // Before any other thread: where the session bus that libdbus would take is
 // silent, points DBUS_SESSION_BUS_ADDRESS at no bus, so that every connection to
-// it fails at once. On a bus that answers, nothing changes.
+// it fails at once. On a bus that answers, nothing changes. An end signal (see
+// CatchEndSignals) cuts the probe short, and nothing is said.
 void LeaveASilentSessionBus();
 
 // The address that stands for no bus.

@@ -1,5 +1,6 @@
 #include "SessionBus.h"
 #include "PrivateBus.h"
+#include "SilentSocket.h"
 #include "TempFolder.h"
 
 #include <QDBusConnection>
@@ -17,41 +18,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A listening socket that nobody reads: the kernel accepts every connection into
-// its backlog, and no byte ever comes back. With closing, each is closed at once instead.
-class SilentSocket {
-public:
-    explicit SilentSocket(const std::string& path, bool abstract = false, bool closing = false)
-        : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + (abstract ? 1 : 0), path.data(), path.size());
-        const auto length =
-            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
-        listening_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-                     ::listen(fd_, 16) == 0;
-        if (closing && listening_)
-            closer_ = std::thread([fd = fd_] {
-                for (int client; (client = ::accept(fd, nullptr, nullptr)) >= 0;)
-                    ::close(client);
-            });
-    }
-    ~SilentSocket() {
-        ::shutdown(fd_, SHUT_RDWR);
-        if (closer_.joinable())
-            closer_.join();
-        ::close(fd_);
-    }
-    SilentSocket(const SilentSocket&) = delete;
-    SilentSocket& operator=(const SilentSocket&) = delete;
-    bool listening() const { return listening_; }
-
-private:
-    int fd_;
-    bool listening_ = false;
-    std::thread closer_;
-};
 
 const char* Named(BusAnswer answer) {
     switch (answer) {

@@ -5,6 +5,7 @@
 #include "ExampleWordList.h"
 #include "OneWordList.h"
 #include "QuietProcess.h"
+#include "SilentSocket.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -622,6 +624,43 @@ std::vector<std::string> Lines(const QByteArray& text) {
             lines.push_back(line);
     }
     return lines;
+}
+
+// The probe of the session bus waits up to a limit of its own before Qt starts; an end signal
+// meanwhile ends the program there, as it does later in the start-up.
+TEST(ProgramStartUp, anEndSignalWhileASilentSessionBusIsProbedEndsItWithCodeZeroAndNoWord) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempFolder folder;
+        CopyExampleWordList(folder.path());
+        const SilentSocket bus((folder.path() / "bus").string());
+        ASSERT_TRUE(bus.listening());
+        QProcess program;
+        program.setChildProcessModifier(DefaultSignals);
+        program.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        // A desktop's display, where the bus is probed; nobody serves it, so only a start-up
+        // that goes on past the probe meets it.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("DISPLAY", ":4097");
+        environment.insert("DBUS_SESSION_BUS_ADDRESS",
+                           QString::fromStdString("unix:path=" + (folder.path() / "bus").string()));
+        program.setProcessEnvironment(environment);
+        program.start(RAAD_PROGRAM, QStringList());
+        ASSERT_TRUE(program.waitForStarted(10000));
+        // Connected, the program waits for the bus's answer.
+        ASSERT_TRUE(bus.Connected(std::chrono::seconds(10)));
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+        const bool finished = program.waitForFinished(10000);
+        EXPECT_TRUE(finished) << "still running after the signal";
+        if (!finished)
+            continue;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "not ended by the signal itself";
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(Lines(program.readAllStandardError()), std::vector<std::string>{})
+            << "neither the bus nor the display is spoken of";
+    }
 }
 
 TEST(ProgramWithoutItsWordList, saysInOneLineWhichFileWhereAndWhyBesideTheErrorBox) {
