@@ -198,8 +198,14 @@ protected:
         if (configured->window != id_)
             return false;
         const QSize given(configured->width, configured->height);
-        const QSize kept = WithinMaximum(given, window_.maximumSize(), window_.devicePixelRatioF());
+        const QSize kept = KeptSize(given, window_.minimumSize(), window_.maximumSize(),
+                                    window_.devicePixelRatioF());
         if (kept == given)
+            return false;
+        // A window manager that means to shrink a box (to fit a small screen) is let be after
+        // a few asks, rather than asked without end.
+        if ((kept.width() > given.width() || kept.height() > given.height()) &&
+            ++regrown_ > MostRegrowths)
             return false;
         // Qt never hears of the size: it would make a backing store of it at the next paint.
         const std::uint32_t size[] = {static_cast<std::uint32_t>(kept.width()),
@@ -212,8 +218,11 @@ protected:
     }
 
 private:
+    static constexpr int MostRegrowths = 3;
+
     QWidget& window_;
     xcb_window_t id_;
+    int regrown_ = 0;
 };
 
 } // namespace

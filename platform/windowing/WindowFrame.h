@@ -34,7 +34,9 @@ bool WindowWithdrawn(QWidget& window);
 
 // Under X11, keeps the window within its maximum size when another client
 // resizes it beyond that without a window manager, which would keep to the
-// size hints; for as long as the window lives.
+// size hints; for as long as the window lives. A window of a fixed size (a box)
+// also keeps it when given a smaller one, as a busy window manager may give it the
+// size the box passed through before it was shown.
 void KeepWithinMaximumSize(QWidget& window);
 
 // The available area of the window's screen. Under X11 it is cut to the root

@@ -86,3 +86,9 @@ QSize WithinMaximum(QSize given, QSize maximum, qreal scale) {
     };
     return given.boundedTo(QSize(most(maximum.width()), most(maximum.height())));
 }
+
+QSize KeptSize(QSize given, QSize minimum, QSize maximum, qreal scale) {
+    if (minimum != maximum)
+        return WithinMaximum(given, maximum, scale);
+    return WithinMaximum(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), maximum, scale);
+}

@@ -47,3 +47,5 @@ QSize MaximumWindowSize(QSize content, QSize virtualScreen);
 // window's maximum (device-independent pixels) at a scale; the same size
 // where it fits.
 QSize WithinMaximum(QSize given, QSize maximum, qreal scale);
+// As WithinMaximum; a window of a fixed size (its minimum its maximum) keeps exactly that size.
+QSize KeptSize(QSize given, QSize minimum, QSize maximum, qreal scale);

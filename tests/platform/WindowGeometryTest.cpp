@@ -95,6 +95,31 @@ TEST(WithinMaximum, cutsASizeGivenByTheWindowSystemToTheMaximumInDevicePixels) {
     }
 }
 
+TEST(KeptSize, keepsAFixedSizeExactlyAndOtherwiseOnlyCutsToTheMaximum) {
+    struct Row {
+        const char* name;
+        QSize given, minimum, maximum;
+        qreal scale;
+        QSize kept;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"a fixed size given smaller is kept", {500, 93}, {713, 93}, {713, 93}, 1, {713, 93}},
+        {"a fixed size given larger is kept", {2000, 500}, {713, 93}, {713, 93}, 1, {713, 93}},
+        {"a fixed size at scale 2 in device pixels", {500, 93}, {713, 93}, {713, 93}, 2,
+         {1426, 186}},
+        {"a resizable window given less than its minimum is let be", {300, 200}, {400, 300},
+         {1280, 1024}, 1, {300, 200}},
+        {"a resizable window is cut to its maximum", {32767, 32767}, {400, 300}, {1280, 1024}, 1,
+         {1280, 1024}},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(KeptSize(row.given, row.minimum, row.maximum, row.scale), row.kept);
+    }
+}
+
 TEST(FitWindow, putsTheWholeFrameInTheAvailableAreaAndShrinksOnlyWhereItIsLarger) {
     const QRect layout(304, 170, 681, 473);
     // openbox's frame: one pixel at the sides, a 20-pixel title bar, a 5-pixel bottom edge.
