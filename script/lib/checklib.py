@@ -203,6 +203,26 @@ def wait_for(condition, timeout, step=0.02):
     return until(condition, time.monotonic() + timeout, step)
 
 
+def quiet(pids):
+    """True when no thread of these processes is running or waiting to run: on a loaded machine
+    a window can keep its place for a while only because its program or the window manager has
+    not had its turn yet."""
+    for pid in pids:
+        try:
+            tasks = os.listdir(f"/proc/{pid}/task")
+        except OSError:
+            continue  # gone: it has nothing left to do
+        for task in tasks:
+            try:
+                with open(f"/proc/{pid}/task/{task}/stat") as stat:
+                    state = stat.read().rsplit(")", 1)[1].split()[0]
+            except (OSError, IndexError):
+                continue
+            if state == "R":
+                return False
+    return True
+
+
 def settled(read, settle, timeout, step=0.02, none_settles=True):
     """(value, True) once read() has given the same value for settle seconds, within timeout
     seconds; else (the last value, False). With none_settles False, None never settles."""
