@@ -4,6 +4,7 @@
 #include "Announcer.h"
 #include "BoundedTextCalls.h"
 #include "Form.h"
+#include "Retelling.h"
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
@@ -158,6 +159,7 @@ QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object) {
 void InstallFormAccessibility() {
     QAccessible::installFactory(FormAccessibleFactory);
     InstallBoundedTextCalls();
+    InstallRetelling();
 }
 
 void NameScrollBars(const ScrollBarNames& names) {

@@ -1,5 +1,7 @@
 #include "Announcer.h"
 
+#include <QAccessible>
+
 TAnnouncer::TAnnouncer(QWidget* window) : QWidget(window) {
     setObjectName(QStringLiteral("Announcer"));
     setFocusPolicy(Qt::NoFocus);
@@ -20,4 +22,10 @@ void TAnnouncer::Announce(const QString& text) {
     hide();
     setAccessibleName(text);
     show();
+    unheard_ = !QAccessible::isActive();
+}
+
+void TAnnouncer::RetellUnheard() {
+    if (unheard_ && isVisible())
+        Announce(Text());
 }

@@ -17,4 +17,10 @@ public:
     QString Text() const;
     // Raises the text as a notification now.
     void Announce(const QString& text);
+    // Raises the last text again if it was raised while accessibility was off, and so heard by
+    // nobody; once only.
+    void RetellUnheard();
+
+private:
+    bool unheard_ = false;
 };

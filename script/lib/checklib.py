@@ -364,8 +364,8 @@ def text_of(node):
 
 def start_accessibility_bus(children, timeout=10.0):
     """The accessibility bus of the session bus in DBUS_SESSION_BUS_ADDRESS, started and ready:
-    a program started before it is there never joins it."""
-    children.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    a program started before it is there never joins it. Returns its launcher's process."""
+    launcher = children.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
 
     def ready():
         owner = subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
@@ -374,6 +374,7 @@ def start_accessibility_bus(children, timeout=10.0):
         return owner.returncode == 0 and "unix:" in owner.stdout
     if not wait_for(ready, timeout, 0.05):
         raise RuntimeError("the accessibility bus did not start")
+    return launcher
 
 
 def program_of(check, words, advice=""):

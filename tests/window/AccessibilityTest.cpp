@@ -351,6 +351,70 @@ TEST_F(AccessibilityTest, theStartTellsTheWordsLengthOnceTheWindowIsActive) {
     EXPECT_TRUE(Notifications().isEmpty()) << "told once, not at every activation";
 }
 
+// Qt's bridge comes on only once the accessibility bus has answered, which on a loaded desktop can
+// be after the window opened, took the focus and told the new word to nobody.
+TEST_F(AccessibilityTest, aScreenReaderThatComesOnLateHearsTheWindowItsFocusAndWhatItMissedOnce) {
+    const auto on = [this] { accessibility_->setActive(true); };
+    const auto off = [this] { accessibility_->setActive(false); };
+    struct Case {
+        const char* name;
+        std::function<void()> steps; // accessibility is off as they begin
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"on before the window opened: what the start itself tells",
+         [&] {
+             on();
+             StartWith("kaas");
+         },
+         {"the window", "focus A", "notification Nieuw woord, 4 letters."}},
+        {"on once the window is open, active and focused: the same",
+         [&] {
+             StartWith("kaas");
+             on();
+         },
+         {"the window", "focus A", "notification Nieuw woord, 4 letters."}},
+        {"off for a guess and on again: the guess is told, the start is not told again",
+         [&] {
+             on();
+             StartWith("kaas");
+             heard_.clear();
+             off();
+             Click(form_->ButtonK);
+             on();
+         },
+         {"the window", "focus K", "notification k: k, punt, punt, punt. Score 10."}},
+        {"the focus moved before the telling: Qt tells the new one",
+         [&] {
+             StartWith("kaas");
+             on();
+             form_->ButtonB->setFocus(Qt::TabFocusReason);
+         },
+         {"focus B", "the window", "notification Nieuw woord, 4 letters."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form_.reset();
+        off();
+        heard_.clear();
+        c.steps();
+        QApplication::processEvents();
+        QStringList told;
+        for (const Announcement& a : heard_) {
+            if (a.type == QAccessible::StateChanged && a.object == form_.get())
+                told << "the window";
+            else if (a.type == QAccessible::Focus)
+                told << "focus " + a.name;
+            else if (a.type == QAccessible::ObjectShow && a.role == QAccessible::Notification)
+                told << "notification " + a.name;
+        }
+        EXPECT_EQ(told.join(" | ").toStdString(), c.told.join(" | ").toStdString());
+        heard_.clear();
+        QApplication::processEvents();
+        EXPECT_TRUE(heard_.empty()) << "told once";
+    }
+}
+
 TEST_F(AccessibilityTest, withoutAWordListTheStartAndEveryGuessSayWhatIsWrong) {
     std::vector<QString> descriptions;
     WithBoxes([this] { Start(nullptr); },
