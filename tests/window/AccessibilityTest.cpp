@@ -39,7 +39,8 @@ struct Announcement {
 std::vector<Announcement>* Heard = nullptr;
 
 void Record(QAccessibleEvent* event) {
-    if (!Heard)
+    // While accessibility is off no bridge tells anyone; Qt 6.8 hands the events on all the same.
+    if (!Heard || !QAccessible::isActive())
         return;
     // Qt 6.11 (not 6.8) also tells of an object as it is destroyed: it is half gone, so it is
     // asked nothing.
