@@ -208,9 +208,7 @@ bool TEdit::UndoOwn() {
     if (!history_.CanUndo() || isReadOnly())
         return false;
     const EditHistory::Change undone = *history_.Undo(TextView());
-    const QString gone = Told(undone.from, undone.from + undone.length);
-    Splice(undone.from, undone.length, undone.bytes);
-    Edited(undone.caret, undone.from, gone, static_cast<qsizetype>(undone.bytes.size()));
+    Apply(undone);
     SetSelection(undone.anchor, undone.caret);
     return true;
 }
@@ -218,11 +216,14 @@ bool TEdit::UndoOwn() {
 bool TEdit::RedoOwn() {
     if (!history_.CanRedo() || isReadOnly())
         return false;
-    const EditHistory::Change redone = *history_.Redo(TextView());
-    const QString gone = Told(redone.from, redone.from + redone.length);
-    Splice(redone.from, redone.length, redone.bytes);
-    Edited(redone.caret, redone.from, gone, static_cast<qsizetype>(redone.bytes.size()));
+    Apply(*history_.Redo(TextView()));
     return true;
+}
+
+void TEdit::Apply(const EditHistory::Change& change) {
+    const QString gone = Told(change.from, change.from + change.length);
+    Splice(change.from, change.length, change.bytes);
+    Edited(change.caret, change.from, gone, static_cast<qsizetype>(change.bytes.size()));
 }
 
 void TEdit::insert(const QString& text) {

@@ -111,6 +111,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Puts a change from the history into the bytes and tells of it.
+    void Apply(const EditHistory::Change& change);
     friend void ShowPendingEditTexts();
     using Run = EditHistory::Run;
     qsizetype Length() const { return static_cast<qsizetype>(TextView().size()); }
